@@ -1,0 +1,129 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "instrument/item_bank.hpp"
+
+namespace dass42 {
+
+// One answer per item: the answer to item k sits at position k - 1.
+struct Responses {
+    std::array<std::int32_t, item_count> by_position{};
+};
+
+constexpr std::int32_t& answer(Responses& responses, int item_number)
+{
+    return responses.by_position.at(static_cast<std::size_t>(item_number) - 1);
+}
+
+constexpr std::int32_t answer(const Responses& responses, int item_number)
+{
+    return responses.by_position.at(static_cast<std::size_t>(item_number) - 1);
+}
+
+struct ScaleScores {
+    std::int32_t depression = 0;
+    std::int32_t anxiety = 0;
+    std::int32_t stress = 0;
+};
+
+constexpr std::int32_t total(const ScaleScores& scores, Subscale subscale)
+{
+    switch (subscale) {
+    case Subscale::Depression: return scores.depression;
+    case Subscale::Anxiety: return scores.anxiety;
+    case Subscale::Stress: break;
+    }
+    return scores.stress;
+}
+
+enum class SeverityBand { Normal, Mild, Moderate, Severe, ExtremelySevere };
+
+inline constexpr std::size_t band_count = 5;
+
+// Inclusive upper bounds of Normal, Mild, Moderate and Severe; every
+// total above the last is ExtremelySevere.
+struct BandBounds {
+    Subscale subscale;
+    std::array<std::int32_t, band_count - 1> upper;
+};
+
+using BandTable = std::array<BandBounds, subscale_count>;
+
+inline constexpr BandTable band_table{{
+    //                      Normal Mild Moderate Severe
+    {Subscale::Depression, {     9,  12,      19,    26}},
+    {Subscale::Anxiety,    {     6,   9,      14,    19}},
+    {Subscale::Stress,     {    13,  17,      25,    33}},
+}};
+
+struct BandLabels {
+    Subscale subscale;
+    std::array<std::string_view, band_count> label;
+};
+
+// Both reports print these as they stand. Extremely severe anxiety alone
+// ends in two line ends, which both reports have always shown as extra
+// blank lines.
+inline constexpr std::array<BandLabels, subscale_count> band_labels{{
+    {Subscale::Depression, {"Normal - NO DEPRESSION", "Mild DEPRESSION", "Moderate DEPRESSION", "Severe DEPRESSION", "Extremely Severe DEPRESSION"}},
+    {Subscale::Anxiety,    {"Normal - NO ANXIETY",    "Mild ANXIETY",    "Moderate ANXIETY",    "Severe ANXIETY",    "Extremely Severe ANXIETY\n\n"}},
+    {Subscale::Stress,     {"Normal - NO STRESS",     "Mild STRESS",     "Moderate STRESS",     "Severe STRESS",     "Extremely Severe STRESS"}},
+}};
+
+struct ScaleName {
+    Subscale subscale;
+    std::string_view name;
+};
+
+inline constexpr std::array<ScaleName, subscale_count> scale_names{{
+    {Subscale::Depression, "Depression"},
+    {Subscale::Anxiety,    "Anxiety"},
+    {Subscale::Stress,     "Stress"},
+}};
+
+// The reports list the subscales in this order, not in enumeration order.
+inline constexpr std::array<Subscale, subscale_count> report_order{
+    Subscale::Depression, Subscale::Stress, Subscale::Anxiety};
+
+// The tables above are looked up by subscale, so each must hold exactly
+// one row per subscale, in enumeration order.
+template <typename Row>
+constexpr bool rows_follow_subscales(const std::array<Row, subscale_count>& table)
+{
+    for (std::size_t position = 0; position < subscale_count; ++position) {
+        if (table[position].subscale != static_cast<Subscale>(position)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(rows_follow_subscales(band_table));
+static_assert(rows_follow_subscales(band_labels));
+static_assert(rows_follow_subscales(scale_names));
+
+constexpr bool bounds_rise()
+{
+    for (const BandBounds& row : band_table) {
+        for (std::size_t band = 1; band < row.upper.size(); ++band) {
+            if (row.upper[band] <= row.upper[band - 1]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(bounds_rise());
+
+ScaleScores score_responses(const Responses& responses);
+
+SeverityBand classify_severity(Subscale subscale, std::int32_t total);
+
+std::string_view band_label(Subscale subscale, SeverityBand band);
+
+std::string_view scale_name(Subscale subscale);
+
+} // namespace dass42
