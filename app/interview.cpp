@@ -1,0 +1,141 @@
+#include "app/interview.hpp"
+
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "instrument/rating.hpp"
+#include "report/result_file.hpp"
+#include "report/result_screen.hpp"
+
+namespace dass42 {
+
+namespace {
+
+// Each prompt must be on screen before the program waits for its answer.
+bool read_word(std::istream& in, std::ostream& out, std::string& word)
+{
+    out.flush();
+    return static_cast<bool>(in >> word);
+}
+
+void introduce(std::ostream& out, const Participant& participant)
+{
+    out << "\nHello\t" << participant.first_name
+        << "\t you are about to participate in the DASS-42. This test is a \n"
+           " self reporting questionaire consisting of 42 questions examining DEPRESSION, \n"
+           " ANXIETY & STRESS.\n";
+}
+
+void explain_rating_scale(std::ostream& out)
+{
+    out << "\n Please answer the following questions regarding how you have felt consistently over the last 2 "
+           "week period. Your answers MUST be a numeric value of 0 to 3. \n\n"
+        << "Where 0 = Did not apply to me at all\n"
+        << "Where 1 = Applied to me to some degree, or some of the time\n"
+        << "Where 2 = Applied to me to a considerable degree, or a good part of time\n"
+        << "Where 3 = Applied to me very much, or most of the time\n\n\n";
+}
+
+// Asks the item until it gets a rating on the scale, or input ends.
+std::optional<std::int32_t> ask_item(std::istream& in, std::ostream& out, const Item& item)
+{
+    out << console_prompt(item);
+    std::string word;
+    while (read_word(in, out, word)) {
+        if (const auto rating = parse_rating(word)) {
+            return rating;
+        }
+        out << "\n Please answer with a number from 0 to 3.\n" << console_prompt(item);
+    }
+    return std::nullopt;
+}
+
+void report_incomplete(std::istream& in, std::ostream& err, std::size_t answered)
+{
+    err << "dass42: questionnaire not completed: ";
+    if (in.bad()) {
+        err << "error reading standard input";
+    } else {
+        err << "input ended before question " << answered + 1 << " was answered";
+    }
+    err << "; nothing was saved\n";
+}
+
+} // namespace
+
+Participant read_participant(std::istream& in, std::ostream& out)
+{
+    // A detail whose read fails stays empty and the run goes on; the first
+    // answer then finds input ended and stops the run there.
+    Participant participant;
+    out << " Please enter your first name \n\n";
+    read_word(in, out, participant.first_name);
+    out << "\n Please enter your last name\n\n";
+    read_word(in, out, participant.last_name);
+    out << "\n please enter today's date in format DD/MM/YYYY\n\n";
+    read_word(in, out, participant.date);
+    return participant;
+}
+
+std::size_t administer_items(std::istream& in, std::ostream& out, Responses& responses)
+{
+    std::size_t answered = 0;
+    for (const Item& item : item_bank) {
+        const std::optional<std::int32_t> rating = ask_item(in, out, item);
+        if (!rating) {
+            break;
+        }
+        answer(responses, item.number) = *rating;
+        ++answered;
+    }
+    return answered;
+}
+
+void wait_for_exit(std::istream& in, std::ostream& out)
+{
+    // The line end after the last answer is still unread, so at a terminal
+    // one more ENTER supplies the second character.
+    out << "\nPlease press ENTER twice to exit...\n" << std::flush;
+    in.ignore(2);
+}
+
+Interview run_interview(std::istream& in, std::ostream& out, std::ostream& err,
+                        const std::filesystem::path& result_path)
+{
+    Interview run;
+    out << "Hello how are you? \n\n";
+    run.participant = read_participant(in, out);
+    introduce(out, run.participant);
+    explain_rating_scale(out);
+    run.answered = administer_items(in, out, run.responses);
+    if (run.answered < item_count) {
+        // Scoring a partial questionnaire would report totals that look
+        // valid but are not, so the run stops with nothing shown or saved.
+        out.flush();
+        report_incomplete(in, err, run.answered);
+        return run;
+    }
+    run.scores = score_responses(run.responses);
+    print_result_screen(out, run.participant, run.scores);
+    const std::error_code error = save_result_file(result_path, run.participant, run.responses, run.scores);
+    run.saved = !error;
+    if (error) {
+        out.flush();
+        err << "dass42: could not save results to " << result_path.string() << ": " << error.message() << '\n';
+    }
+    wait_for_exit(in, out);
+    return run;
+}
+
+Interview run_interview()
+{
+    return run_interview(std::cin, std::cout, std::cerr, result_file_name);
+}
+
+bool succeeded(const Interview& run)
+{
+    return run.answered == item_count && run.saved;
+}
+
+} // namespace dass42

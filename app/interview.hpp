@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <istream>
+#include <ostream>
+
+#include "instrument/scoring.hpp"
+#include "report/participant.hpp"
+
+namespace dass42 {
+
+// The records of one run and what became of them.
+struct Interview {
+    Participant participant;
+    Responses responses;
+    ScaleScores scores;
+    std::size_t answered = 0; // item_count once the questionnaire is complete
+    bool saved = false;
+};
+
+// One whole interview, from the greeting to the exit wait. Failures are
+// reported on err as they happen; the result tells the caller what they
+// were.
+Interview run_interview(std::istream& in, std::ostream& out, std::ostream& err,
+                        const std::filesystem::path& result_path);
+
+// The interview at the console, saving to the result file in the working
+// directory.
+Interview run_interview();
+
+// Whether the run answered every item and saved the results.
+bool succeeded(const Interview& run);
+
+Participant read_participant(std::istream& in, std::ostream& out);
+
+// Asks the items in order until each has a valid answer or input ends;
+// returns how many were answered.
+std::size_t administer_items(std::istream& in, std::ostream& out, Responses& responses);
+
+void wait_for_exit(std::istream& in, std::ostream& out);
+
+} // namespace dass42
