@@ -4,10 +4,14 @@ namespace dass42 {
 
 namespace {
 
-std::string numbered(const Item& item)
+std::string framed(std::string_view lead, const Item& item, char end)
 {
-    std::string text = "Q" + std::to_string(item.number) + ": ";
+    std::string text(lead);
+    text += 'Q';
+    text += std::to_string(item.number);
+    text += ": ";
     text += item.text;
+    text += end;
     return text;
 }
 
@@ -17,13 +21,12 @@ std::string console_prompt(const Item& item)
 {
     // The first prompt follows the rating legend's blank lines directly;
     // every later one is set off from the answer typed before it.
-    const std::string_view lead = item.number == 1 ? " " : " \n ";
-    return std::string(lead) + numbered(item) + "\n";
+    return framed(item.number == 1 ? " " : " \n ", item, '\n');
 }
 
 std::string file_line_head(const Item& item)
 {
-    return " \n " + numbered(item) + "\t";
+    return framed(" \n ", item, '\t');
 }
 
 } // namespace dass42
