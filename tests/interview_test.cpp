@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/interview.hpp"
+#include "support.hpp"
+
+namespace dass42 {
+namespace {
+
+using test::entries;
+using test::fixture;
+using test::read_file;
+using test::ScratchDir;
+using test::write_file;
+
+struct Transcript {
+    Interview run;
+    std::string out;
+    std::string err;
+    std::string unread; // input the run left behind
+};
+
+Transcript interview(const std::string& input, const std::filesystem::path& result_path)
+{
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    Transcript transcript;
+    transcript.run = run_interview(in, out, err, result_path);
+    transcript.out = out.str();
+    transcript.err = err.str();
+    in.clear();
+    transcript.unread.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return transcript;
+}
+
+std::string answers(const std::string& each, int count = 42)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += each + "\n";
+    }
+    return text;
+}
+
+TEST(Interview, CompleteRunShowsAndSavesTheResults)
+{
+    const ScratchDir dir;
+    const Transcript t = interview(fixture("all_ones.in"), dir / "dass42result.txt");
+
+    EXPECT_EQ(t.out, fixture("all_ones.stdout"));
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+    EXPECT_EQ(t.err, "");
+    EXPECT_TRUE(succeeded(t.run));
+    EXPECT_EQ(t.run.participant.first_name, "Ann");
+    EXPECT_EQ(t.run.participant.last_name, "Lee");
+    EXPECT_EQ(t.run.participant.date, "01/02/2015");
+}
+
+TEST(Interview, DetailsAndAnswersMayShareALine)
+{
+    const ScratchDir dir;
+    std::string one_line = "Ann Lee 01/02/2015 ";
+    for (int i = 0; i < 42; ++i) {
+        one_line += "1 ";
+    }
+    const Transcript t = interview(one_line + "\n", dir / "dass42result.txt");
+
+    EXPECT_EQ(t.out, fixture("all_ones.stdout"));
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+    EXPECT_TRUE(succeeded(t.run));
+}
+
+TEST(Interview, DateIsKeptAsTyped)
+{
+    const ScratchDir dir;
+    const Transcript t = interview("Ann Lee yesterday\n" + answers("0"), dir / "dass42result.txt");
+    EXPECT_EQ(t.run.participant.date, "yesterday");
+    EXPECT_TRUE(read_file(dir / "dass42result.txt").starts_with("Ann\tLee\tyesterday\n"));
+}
+
+TEST(Interview, InvalidAnswersAreAskedAgain)
+{
+    const std::string again = "\n Please answer with a number from 0 to 3.\n"
+                              " \n Q10: I felt that I had nothing to look forward to\n";
+    for (const std::string invalid : {"7", "-1", "x", "2x", "1.5", "4 -2"}) {
+        const ScratchDir dir;
+        const Transcript t =
+            interview("Ann Lee 01/02/2015\n" + answers("1", 9) + invalid + "\n2\n" + answers("1", 32),
+                      dir / "dass42result.txt");
+
+        const int words = invalid.find(' ') == std::string::npos ? 1 : 2;
+        std::string expected_asks;
+        for (int i = 0; i < words; ++i) {
+            expected_asks += again;
+        }
+        const std::string asked = " \n Q10: I felt that I had nothing to look forward to\n" + expected_asks +
+                                  " \n Q11: I found myself getting upset rather easily\n";
+        EXPECT_NE(t.out.find(asked), std::string::npos) << invalid;
+        EXPECT_EQ(answer(t.run.responses, 10), 2) << invalid;
+        EXPECT_EQ(t.run.scores.depression, 15) << invalid;
+        EXPECT_TRUE(succeeded(t.run)) << invalid;
+    }
+}
+
+TEST(Interview, FirstItemIsAskedAgainWithItsOwnPrompt)
+{
+    const ScratchDir dir;
+    const Transcript t = interview("Ann Lee 01/02/2015 9 " + answers("0"), dir / "dass42result.txt");
+    EXPECT_NE(t.out.find(" Q1: I found myself getting upset by quite trival things\n"
+                         "\n Please answer with a number from 0 to 3.\n"
+                         " Q1: I found myself getting upset by quite trival things\n"
+                         " \n Q2: "),
+              std::string::npos);
+}
+
+struct EarlyEnd {
+    std::string input;
+    std::string last_prompt;
+    std::string message;
+};
+
+const EarlyEnd early_ends[] = {
+    {"", " Q1: ", "input ended before question 1 was answered"},
+    {"Ann\n", " Q1: ", "input ended before question 1 was answered"},
+    {"Ann Lee 01/02/2015\n1 2 3\n", " \n Q4: ", "input ended before question 4 was answered"},
+    {"Ann Lee 01/02/2015\n" + answers("1", 41), " \n Q42: ", "input ended before question 42 was answered"},
+    {"Ann Lee 01/02/2015\n" + answers("1", 41) + "8\n", "\n Please answer with a number from 0 to 3.\n \n Q42: ",
+     "input ended before question 42 was answered"},
+};
+
+TEST(Interview, InputEndingBeforeTheLastAnswerShowsAndSavesNothing)
+{
+    for (const EarlyEnd& end : early_ends) {
+        const ScratchDir dir;
+        write_file(dir / "dass42result.txt", "earlier results");
+        const Transcript t = interview(end.input, dir / "dass42result.txt");
+
+        EXPECT_FALSE(succeeded(t.run));
+        EXPECT_EQ(t.err, "dass42: questionnaire not completed: " + end.message + "; nothing was saved\n");
+        const std::size_t prompt = t.out.rfind(end.last_prompt);
+        ASSERT_NE(prompt, std::string::npos) << end.input;
+        EXPECT_EQ(t.out.find('\n', prompt + end.last_prompt.size()), t.out.size() - 1)
+            << "nothing may follow the last prompt: " << t.out.substr(prompt);
+        EXPECT_EQ(t.out.find("results"), std::string::npos);
+        EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
+        EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
+    }
+}
+
+TEST(Interview, EmptyInputLeavesEveryDetailEmpty)
+{
+    const ScratchDir dir;
+    const Transcript t = interview("", dir / "dass42result.txt");
+    EXPECT_EQ(t.run.participant.first_name, "");
+    EXPECT_EQ(t.run.participant.last_name, "");
+    EXPECT_EQ(t.run.participant.date, "");
+    EXPECT_NE(t.out.find("\nHello\t\t you are about to participate"), std::string::npos);
+}
+
+TEST(Interview, LastAnswerAtTheVeryEndOfInputCompletesTheRun)
+{
+    const ScratchDir dir;
+    const Transcript t = interview("Ann Lee 01/02/2015 " + answers("1", 41) + "1", dir / "dass42result.txt");
+    EXPECT_TRUE(succeeded(t.run));
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+    EXPECT_TRUE(t.out.ends_with("\nPlease press ENTER twice to exit...\n"));
+}
+
+TEST(Interview, ExitWaitTakesExactlyTwoCharacters)
+{
+    const ScratchDir dir;
+    const Transcript t = interview("Ann Lee 01/02/2015\n" + answers("1") + "\nleft over", dir / "dass42result.txt");
+    EXPECT_TRUE(succeeded(t.run));
+    EXPECT_EQ(t.unread, "left over");
+}
+
+TEST(Interview, FailedSaveIsReportedAfterTheResultsAndBeforeTheExitWait)
+{
+    const ScratchDir dir;
+    std::filesystem::create_directory(dir / "dass42result.txt");
+    std::istringstream in(fixture("all_ones.in"));
+    std::ostringstream console; // both output streams, to see their order
+
+    const Interview run = run_interview(in, console, console, dir / "dass42result.txt");
+
+    EXPECT_FALSE(succeeded(run));
+    EXPECT_EQ(run.answered, 42U);
+    std::string expected = fixture("all_ones.stdout");
+    expected.insert(expected.rfind("\nPlease press ENTER"),
+                    "dass42: could not save results to " + (dir / "dass42result.txt").string() + ": Is a directory\n");
+    EXPECT_EQ(console.str(), expected);
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "dass42result.txt"));
+}
+
+} // namespace
+} // namespace dass42

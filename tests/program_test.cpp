@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_program.hpp"
+#include "support.hpp"
+
+namespace dass42::test {
+namespace {
+
+std::string ones_on_one_line()
+{
+    std::string line = "Ann Lee 01/02/2015";
+    for (int i = 0; i < 42; ++i) {
+        line += " 1";
+    }
+    return line + "\n";
+}
+
+struct CompleteRun {
+    std::string name;
+    std::string input;
+    std::string expected_out;
+    std::string expected_file;
+};
+
+TEST(Program, CompleteRunsPrintAndSaveExactly)
+{
+    const CompleteRun runs[] = {
+        {"all answers 1", fixture("all_ones.in"), fixture("all_ones.stdout"), fixture("all_ones.dass42result.txt")},
+        {"mixed, extremely severe anxiety", fixture("mixed.in"), fixture("mixed.stdout"),
+         fixture("mixed.dass42result.txt")},
+        {"everything on one line", ones_on_one_line(), fixture("all_ones.stdout"),
+         fixture("all_ones.dass42result.txt")},
+    };
+    for (const CompleteRun& run : runs) {
+        const ScratchDir dir;
+        const Finished finished = run_program(dir.path, run.input);
+        EXPECT_EQ(finished.status, 0) << run.name;
+        EXPECT_EQ(finished.out, run.expected_out) << run.name;
+        EXPECT_EQ(finished.err, "") << run.name;
+        EXPECT_EQ(read_file(dir / "dass42result.txt"), run.expected_file) << run.name;
+        EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"}) << run.name;
+    }
+}
+
+TEST(Program, InvalidAnswerIsAskedAgain)
+{
+    const ScratchDir dir;
+    std::string input = fixture("all_ones.in");
+    input.insert(input.find("1\n"), "7\nx\n");
+    const Finished finished = run_program(dir.path, input);
+
+    EXPECT_EQ(finished.status, 0);
+    EXPECT_NE(finished.out.find(" Q1: I found myself getting upset by quite trival things\n"
+                                "\n Please answer with a number from 0 to 3.\n"
+                                " Q1: I found myself getting upset by quite trival things\n"
+                                "\n Please answer with a number from 0 to 3.\n"
+                                " Q1: I found myself getting upset by quite trival things\n"
+                                " \n Q2: I was aware of dryness of my mouth\n"),
+              std::string::npos)
+        << finished.out;
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+}
+
+TEST(Program, InputEndingEarlyFailsAndKeepsTheEarlierFile)
+{
+    const ScratchDir dir;
+    write_file(dir / "dass42result.txt", "earlier results");
+    const std::string input = fixture("all_ones.in");
+    const Finished finished = run_program(dir.path, input.substr(0, input.size() / 2));
+
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_TRUE(finished.err.starts_with("dass42: questionnaire not completed: ")) << finished.err;
+    EXPECT_EQ(finished.err.find('\n'), finished.err.size() - 1) << finished.err;
+    EXPECT_EQ(finished.out.find("Your test results"), std::string::npos);
+    EXPECT_EQ(finished.out.find("Please press ENTER"), std::string::npos);
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
+}
+
+// A directory in the file's place stops the save even for root.
+TEST(Program, SaveFailureIsReportedAfterTheResults)
+{
+    const ScratchDir dir;
+    std::filesystem::create_directory(dir / "dass42result.txt");
+    const Finished finished = run_program(dir.path, fixture("all_ones.in"));
+
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.out, fixture("all_ones.stdout"));
+    EXPECT_EQ(finished.err, "dass42: could not save results to dass42result.txt: Is a directory\n");
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "dass42result.txt"));
+}
+
+TEST(Program, SecondRunOverwritesTheFirst)
+{
+    const ScratchDir dir;
+    ASSERT_EQ(run_program(dir.path, fixture("mixed.in")).status, 0);
+    ASSERT_EQ(read_file(dir / "dass42result.txt"), fixture("mixed.dass42result.txt"));
+    ASSERT_EQ(run_program(dir.path, fixture("all_ones.in")).status, 0);
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+}
+
+} // namespace
+} // namespace dass42::test

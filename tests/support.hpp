@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace dass42::test {
+
+// A fresh empty directory under the system's temporary directory,
+// removed with everything in it when the test is done.
+struct ScratchDir {
+    std::filesystem::path path;
+
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    std::filesystem::path operator/(const std::string& name) const { return path / name; }
+};
+
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, const std::string& content);
+
+// The names in a directory, sorted.
+std::vector<std::string> entries(const std::filesystem::path& directory);
+
+// A checked-in expected file, or input, under tests/fixtures.
+std::string fixture(const std::string& name);
+
+} // namespace dass42::test
