@@ -97,7 +97,10 @@ void wait_for_exit(std::istream& in, std::ostream& out)
     // The line end after the last answer is still unread, so at a terminal
     // one more ENTER supplies the second character.
     out << "\nPlease press ENTER twice to exit...\n" << std::flush;
-    in.ignore(2);
+    // Not ignore(2): it peeks at a third character once it has two, and at
+    // a terminal that waits for yet another ENTER.
+    in.get();
+    in.get();
 }
 
 Interview run_interview(std::istream& in, std::ostream& out, std::ostream& err,

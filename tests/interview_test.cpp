@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <streambuf>
+#include <utility>
 #include <string>
 
 #include "app/interview.hpp"
@@ -175,6 +178,45 @@ TEST(Interview, ExitWaitTakesExactlyTwoCharacters)
     const Transcript t = interview("Ann Lee 01/02/2015\n" + answers("1") + "\nleft over", dir / "dass42result.txt");
     EXPECT_TRUE(succeeded(t.run));
     EXPECT_EQ(t.unread, "left over");
+}
+
+// Input that serves one character at a time and remembers how far it
+// was looked at, as a terminal would block on the first character not yet
+// typed.
+struct TypedInput : std::streambuf {
+    std::string typed;
+    std::size_t taken = 0;
+    std::size_t looked_at = 0;
+
+    explicit TypedInput(std::string text) : typed(std::move(text)) {}
+
+    int_type underflow() override
+    {
+        if (taken == typed.size()) {
+            return traits_type::eof();
+        }
+        looked_at = std::max(looked_at, taken + 1);
+        return traits_type::to_int_type(typed[taken]);
+    }
+
+    int_type uflow() override
+    {
+        const int_type c = underflow();
+        if (c != traits_type::eof()) {
+            ++taken;
+        }
+        return c;
+    }
+};
+
+TEST(Interview, ExitWaitLooksNoFurtherThanTwoCharacters)
+{
+    TypedInput typed("\n\nnot typed yet");
+    std::istream in(&typed);
+    std::ostringstream out;
+    wait_for_exit(in, out);
+    EXPECT_EQ(typed.looked_at, 2U);
+    EXPECT_EQ(out.str(), "\nPlease press ENTER twice to exit...\n");
 }
 
 TEST(Interview, FailedSaveIsReportedAfterTheResultsAndBeforeTheExitWait)
