@@ -25,6 +25,8 @@ using ItemBank = std::array<Item, item_count>;
 
 // The statements keep their original wording, misspellings and trailing
 // blanks included: saved result files and the participant see them verbatim.
+// One row a line, as in the printed questionnaire.
+// clang-format off
 inline constexpr ItemBank item_bank{{
     {1, Subscale::Stress, "I found myself getting upset by quite trival things"},
     {2, Subscale::Anxiety, "I was aware of dryness of my mouth"},
@@ -69,6 +71,7 @@ inline constexpr ItemBank item_bank{{
     {41, Subscale::Anxiety, "I experienced trembling e.g in my hands"},
     {42, Subscale::Depression, "I found it difficult to work up the initiative to do things"},
 }};
+// clang-format on
 
 // Item k must sit at position k, or an answer would be stored under, and
 // scored as, another statement.

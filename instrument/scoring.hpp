@@ -53,12 +53,14 @@ struct BandBounds {
 
 using BandTable = std::array<BandBounds, subscale_count>;
 
+// clang-format off
 inline constexpr BandTable band_table{{
     //                      Normal Mild Moderate Severe
     {Subscale::Depression, {     9,  12,      19,    26}},
     {Subscale::Anxiety,    {     6,   9,      14,    19}},
     {Subscale::Stress,     {    13,  17,      25,    33}},
 }};
+// clang-format on
 
 struct BandLabels {
     Subscale subscale;
@@ -68,26 +70,30 @@ struct BandLabels {
 // Both reports print these as they stand. Extremely severe anxiety alone
 // ends in two line ends, which both reports have always shown as extra
 // blank lines.
+// clang-format off
 inline constexpr std::array<BandLabels, subscale_count> band_labels{{
     {Subscale::Depression, {"Normal - NO DEPRESSION", "Mild DEPRESSION", "Moderate DEPRESSION", "Severe DEPRESSION", "Extremely Severe DEPRESSION"}},
     {Subscale::Anxiety,    {"Normal - NO ANXIETY",    "Mild ANXIETY",    "Moderate ANXIETY",    "Severe ANXIETY",    "Extremely Severe ANXIETY\n\n"}},
     {Subscale::Stress,     {"Normal - NO STRESS",     "Mild STRESS",     "Moderate STRESS",     "Severe STRESS",     "Extremely Severe STRESS"}},
 }};
+// clang-format on
 
 struct ScaleName {
     Subscale subscale;
     std::string_view name;
 };
 
+// clang-format off
 inline constexpr std::array<ScaleName, subscale_count> scale_names{{
     {Subscale::Depression, "Depression"},
     {Subscale::Anxiety,    "Anxiety"},
     {Subscale::Stress,     "Stress"},
 }};
+// clang-format on
 
 // The reports list the subscales in this order, not in enumeration order.
-inline constexpr std::array<Subscale, subscale_count> report_order{
-    Subscale::Depression, Subscale::Stress, Subscale::Anxiety};
+inline constexpr std::array<Subscale, subscale_count> report_order{Subscale::Depression, Subscale::Stress,
+                                                                   Subscale::Anxiety};
 
 // The tables above are looked up by subscale, so each must hold exactly
 // one row per subscale, in enumeration order.

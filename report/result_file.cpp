@@ -21,8 +21,8 @@ void write_result_file(std::ostream& out, const Participant& participant, const 
     for (const Subscale subscale : report_order) {
         const std::int32_t subscale_total = total(scores, subscale);
         out << " \n\nYour " << scale_name(subscale) << " scale result is " << subscale_total << '\n';
-        out << "\n\t " << scale_name(subscale) << " Diagnosis: "
-            << band_label(subscale, classify_severity(subscale, subscale_total)) << std::endl;
+        out << "\n\t " << scale_name(subscale)
+            << " Diagnosis: " << band_label(subscale, classify_severity(subscale, subscale_total)) << std::endl;
     }
     // Unlike the screen's, the file's closing ends without a line end; files
     // saved by every earlier run end this way, and readers may rely on it.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <sstream>
 #include <streambuf>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "app/interview.hpp"
 #include "support.hpp"
@@ -90,9 +90,8 @@ TEST(Interview, InvalidAnswersAreAskedAgain)
                               " \n Q10: I felt that I had nothing to look forward to\n";
     for (const std::string invalid : {"7", "-1", "x", "2x", "1.5", "4 -2"}) {
         const ScratchDir dir;
-        const Transcript t =
-            interview("Ann Lee 01/02/2015\n" + answers("1", 9) + invalid + "\n2\n" + answers("1", 32),
-                      dir / "dass42result.txt");
+        const Transcript t = interview("Ann Lee 01/02/2015\n" + answers("1", 9) + invalid + "\n2\n" + answers("1", 32),
+                                       dir / "dass42result.txt");
 
         const int words = invalid.find(' ') == std::string::npos ? 1 : 2;
         std::string expected_asks;
@@ -130,8 +129,8 @@ const EarlyEnd early_ends[] = {
     {"Ann\n", " Q1: ", "input ended before question 1 was answered"},
     {"Ann Lee 01/02/2015\n1 2 3\n", " \n Q4: ", "input ended before question 4 was answered"},
     {"Ann Lee 01/02/2015\n" + answers("1", 41), " \n Q42: ", "input ended before question 42 was answered"},
-    {"Ann Lee 01/02/2015\n" + answers("1", 41) + "8\n", "\n Please answer with a number from 0 to 3.\n \n Q42: ",
-     "input ended before question 42 was answered"},
+    {"Ann Lee 01/02/2015\n" + answers("1", 41) + "8\n",
+     "\n Please answer with a number from 0 to 3.\n \n Q42: ", "input ended before question 42 was answered"},
 };
 
 TEST(Interview, InputEndingBeforeTheLastAnswerShowsAndSavesNothing)

@@ -12,12 +12,9 @@ namespace {
 // item table it must agree with.
 TEST(ItemBank, SubscaleKeyIsTheDass42Key)
 {
-    EXPECT_EQ(subscale_items(Subscale::Depression),
-              (std::array{3, 5, 10, 13, 16, 17, 21, 24, 26, 31, 34, 37, 38, 42}));
-    EXPECT_EQ(subscale_items(Subscale::Anxiety),
-              (std::array{2, 4, 7, 9, 15, 19, 20, 23, 25, 28, 30, 36, 40, 41}));
-    EXPECT_EQ(subscale_items(Subscale::Stress),
-              (std::array{1, 6, 8, 11, 12, 14, 18, 22, 27, 29, 32, 33, 35, 39}));
+    EXPECT_EQ(subscale_items(Subscale::Depression), (std::array{3, 5, 10, 13, 16, 17, 21, 24, 26, 31, 34, 37, 38, 42}));
+    EXPECT_EQ(subscale_items(Subscale::Anxiety), (std::array{2, 4, 7, 9, 15, 19, 20, 23, 25, 28, 30, 36, 40, 41}));
+    EXPECT_EQ(subscale_items(Subscale::Stress), (std::array{1, 6, 8, 11, 12, 14, 18, 22, 27, 29, 32, 33, 35, 39}));
 }
 
 TEST(ItemBank, EveryItemBelongsToExactlyOneSubscale)
@@ -54,8 +51,7 @@ const Framing framings[] = {
      " \n Q10: I felt that I had nothing to look forward to\t"},
     {16, " \n Q16: I felt I had lost interest in just about everything \n",
      " \n Q16: I felt I had lost interest in just about everything \t"},
-    {19,
-     " \n Q19: I perspired noticebly e.g hands sweaty in the absence of high temperatures or physical exertion\n",
+    {19, " \n Q19: I perspired noticebly e.g hands sweaty in the absence of high temperatures or physical exertion\n",
      " \n Q19: I perspired noticebly e.g hands sweaty in the absence of high temperatures or physical exertion\t"},
     {36, " \n Q36: I felt terrified \n", " \n Q36: I felt terrified \t"},
     {42, " \n Q42: I found it difficult to work up the initiative to do things\n",

@@ -18,27 +18,47 @@ struct Classification {
 
 // Both sides of every bound: a total on a bound takes the lower band.
 const Classification classifications[] = {
-    {Depression, -5, Normal},   {Depression, 0, Normal},     {Depression, 9, Normal},
-    {Depression, 10, Mild},     {Depression, 12, Mild},      {Depression, 13, Moderate},
-    {Depression, 19, Moderate}, {Depression, 20, Severe},    {Depression, 26, Severe},
-    {Depression, 27, ExtremelySevere}, {Depression, 42, ExtremelySevere},
+    {Depression, -5, Normal},
+    {Depression, 0, Normal},
+    {Depression, 9, Normal},
+    {Depression, 10, Mild},
+    {Depression, 12, Mild},
+    {Depression, 13, Moderate},
+    {Depression, 19, Moderate},
+    {Depression, 20, Severe},
+    {Depression, 26, Severe},
+    {Depression, 27, ExtremelySevere},
+    {Depression, 42, ExtremelySevere},
 
-    {Anxiety, -1, Normal},      {Anxiety, 0, Normal},        {Anxiety, 6, Normal},
-    {Anxiety, 7, Mild},         {Anxiety, 9, Mild},          {Anxiety, 10, Moderate},
-    {Anxiety, 14, Moderate},    {Anxiety, 15, Severe},       {Anxiety, 19, Severe},
-    {Anxiety, 20, ExtremelySevere}, {Anxiety, 42, ExtremelySevere},
+    {Anxiety, -1, Normal},
+    {Anxiety, 0, Normal},
+    {Anxiety, 6, Normal},
+    {Anxiety, 7, Mild},
+    {Anxiety, 9, Mild},
+    {Anxiety, 10, Moderate},
+    {Anxiety, 14, Moderate},
+    {Anxiety, 15, Severe},
+    {Anxiety, 19, Severe},
+    {Anxiety, 20, ExtremelySevere},
+    {Anxiety, 42, ExtremelySevere},
 
-    {Stress, -1, Normal},       {Stress, 0, Normal},         {Stress, 13, Normal},
-    {Stress, 14, Mild},         {Stress, 17, Mild},          {Stress, 18, Moderate},
-    {Stress, 25, Moderate},     {Stress, 26, Severe},        {Stress, 33, Severe},
-    {Stress, 34, ExtremelySevere}, {Stress, 42, ExtremelySevere},
+    {Stress, -1, Normal},
+    {Stress, 0, Normal},
+    {Stress, 13, Normal},
+    {Stress, 14, Mild},
+    {Stress, 17, Mild},
+    {Stress, 18, Moderate},
+    {Stress, 25, Moderate},
+    {Stress, 26, Severe},
+    {Stress, 33, Severe},
+    {Stress, 34, ExtremelySevere},
+    {Stress, 42, ExtremelySevere},
 };
 
 TEST(Scoring, TotalsFallInTheirBand)
 {
     for (const Classification& c : classifications) {
-        EXPECT_EQ(classify_severity(c.subscale, c.total), c.band)
-            << scale_name(c.subscale) << " total " << c.total;
+        EXPECT_EQ(classify_severity(c.subscale, c.total), c.band) << scale_name(c.subscale) << " total " << c.total;
     }
 }
 
