@@ -1,9 +1,13 @@
 #include "app/interview.hpp"
 
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
+#include "app/console_output.hpp"
 #include "instrument/rating.hpp"
 #include "report/result_file.hpp"
 #include "report/result_screen.hpp"
@@ -115,30 +119,43 @@ Interview run_interview(std::istream& in, std::ostream& out, std::ostream& err,
     if (run.answered < item_count) {
         // Scoring a partial questionnaire would report totals that look
         // valid but are not, so the run stops with nothing shown or saved.
-        out.flush();
+        run.shown = static_cast<bool>(out.flush());
         report_incomplete(in, err, run.answered);
         return run;
     }
     run.scores = score_responses(run.responses);
     print_result_screen(out, run.participant, run.scores);
+    // Saved even when the screen could not be written: the answers are
+    // complete and are not to be lost.
     const std::error_code error = save_result_file(result_path, run.participant, run.responses, run.scores);
     run.saved = !error;
+    out.flush();
     if (error) {
-        out.flush();
         err << "dass42: could not save results to " << result_path.string() << ": " << error.message() << '\n';
     }
-    wait_for_exit(in, out);
+    // Nobody can have seen a request for ENTER that could not be written.
+    if (out) {
+        wait_for_exit(in, out);
+    }
+    run.shown = static_cast<bool>(out);
     return run;
 }
 
 Interview run_interview()
 {
-    return run_interview(std::cin, std::cout, std::cerr, result_file_name);
+    ConsoleOutput console(STDOUT_FILENO);
+    std::ostream out(&console);
+    Interview run = run_interview(std::cin, out, std::cerr, result_file_name);
+    if (!run.shown) {
+        std::cerr << "dass42: could not write to standard output: "
+                  << (console.failure != 0 ? std::strerror(console.failure) : "output error") << '\n';
+    }
+    return run;
 }
 
 bool succeeded(const Interview& run)
 {
-    return run.answered == item_count && run.saved;
+    return run.answered == item_count && run.saved && run.shown;
 }
 
 } // namespace dass42

@@ -17,6 +17,7 @@ struct Interview {
     ScaleScores scores;
     std::size_t answered = 0; // item_count once the questionnaire is complete
     bool saved = false;
+    bool shown = false; // everything meant for the participant was written
 };
 
 // One whole interview, from the greeting to the exit wait. Failures are
@@ -29,7 +30,7 @@ Interview run_interview(std::istream& in, std::ostream& out, std::ostream& err,
 // directory.
 Interview run_interview();
 
-// Whether the run answered every item and saved the results.
+// Whether the run answered every item, saved the results and showed them.
 bool succeeded(const Interview& run);
 
 Participant read_participant(std::istream& in, std::ostream& out);

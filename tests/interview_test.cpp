@@ -218,6 +218,44 @@ TEST(Interview, ExitWaitLooksNoFurtherThanTwoCharacters)
     EXPECT_EQ(out.str(), "\nPlease press ENTER twice to exit...\n");
 }
 
+// Output that takes a set number of characters and refuses the rest, as a
+// full disk or a closed pipe would.
+struct FailingOutput : std::streambuf {
+    std::size_t room;
+
+    explicit FailingOutput(std::size_t characters) : room(characters) {}
+
+    int_type overflow(int_type c) override
+    {
+        if (room == 0) {
+            return traits_type::eof();
+        }
+        --room;
+        return traits_type::not_eof(c);
+    }
+};
+
+TEST(Interview, UnwritableOutputStillSavesButSkipsTheExitWait)
+{
+    for (const std::size_t room : {std::size_t{0}, std::size_t{500}, std::size_t{3200}}) {
+        const ScratchDir dir;
+        FailingOutput failing(room);
+        std::ostream out(&failing);
+        std::istringstream in(fixture("all_ones.in") + "\nleft over");
+        std::ostringstream err;
+
+        const Interview run = run_interview(in, out, err, dir / "dass42result.txt");
+
+        EXPECT_FALSE(run.shown) << room;
+        EXPECT_FALSE(succeeded(run)) << room;
+        EXPECT_TRUE(run.saved) << room;
+        EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+        EXPECT_EQ(err.str(), "") << "the caller, which knows the reason, reports it";
+        in.clear();
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "\n\nleft over") << room;
+    }
+}
+
 TEST(Interview, FailedSaveIsReportedAfterTheResultsAndBeforeTheExitWait)
 {
     const ScratchDir dir;

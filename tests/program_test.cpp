@@ -102,5 +102,22 @@ TEST(Program, SecondRunOverwritesTheFirst)
     EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
 }
 
+// Results nobody could see are no success, but the complete answers are
+// still saved.
+TEST(Program, UnwritableOutputStillSavesAndFails)
+{
+    struct Case {
+        Output output;
+        std::string reason;
+    };
+    for (const Case& c : {Case{Output::Full, "No space left on device"}, Case{Output::Closed, "Broken pipe"}}) {
+        const ScratchDir dir;
+        const Finished finished = run_program(dir.path, fixture("all_ones.in"), c.output);
+        EXPECT_EQ(finished.status, 1) << c.reason;
+        EXPECT_EQ(finished.err, "dass42: could not write to standard output: " + c.reason + "\n");
+        EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt")) << c.reason;
+    }
+}
+
 } // namespace
 } // namespace dass42::test

@@ -28,10 +28,12 @@ Pipe make_pipe()
     return {ends[0], ends[1]};
 }
 
-[[noreturn]] void exec_in(const std::filesystem::path& directory, const Pipe& in, const Pipe& out, const Pipe& err)
+[[noreturn]] void exec_in(const std::filesystem::path& directory, const Pipe& in, const Pipe& out, const Pipe& err,
+                          Output output)
 {
-    if (::chdir(directory.c_str()) != 0 || ::dup2(in.read_end, STDIN_FILENO) < 0 ||
-        ::dup2(out.write_end, STDOUT_FILENO) < 0 || ::dup2(err.write_end, STDERR_FILENO) < 0) {
+    const int stdout_fd = output == Output::Full ? ::open("/dev/full", O_WRONLY) : out.write_end;
+    if (::chdir(directory.c_str()) != 0 || stdout_fd < 0 || ::dup2(in.read_end, STDIN_FILENO) < 0 ||
+        ::dup2(stdout_fd, STDOUT_FILENO) < 0 || ::dup2(err.write_end, STDERR_FILENO) < 0) {
         ::_exit(127);
     }
     ::execl(DASS42_PROGRAM, DASS42_PROGRAM, static_cast<char*>(nullptr));
@@ -40,8 +42,11 @@ Pipe make_pipe()
 
 } // namespace
 
-Finished run_program(const std::filesystem::path& directory, const std::string& input)
+Finished run_program(const std::filesystem::path& directory, const std::string& input, Output output)
 {
+    // Ignored here, SIGPIPE stays ignored in the program, which then sees
+    // a write to a pipe nobody reads fail instead of being killed by it.
+    ::signal(SIGPIPE, SIG_IGN);
     const Pipe in = make_pipe();
     const Pipe out = make_pipe();
     const Pipe err = make_pipe();
@@ -50,15 +55,17 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
         throw std::runtime_error("fork failed");
     }
     if (child == 0) {
-        exec_in(directory, in, out, err);
+        exec_in(directory, in, out, err, output);
     }
     ::close(in.read_end);
     ::close(out.write_end);
     ::close(err.write_end);
+    if (output == Output::Closed) {
+        ::close(out.read_end);
+    }
 
     // The program may stop reading early, so its input is written only
     // while it is open, alongside reading what it prints.
-    ::signal(SIGPIPE, SIG_IGN);
     Finished finished;
     std::size_t written = 0;
     int to_program = in.write_end;
@@ -66,7 +73,8 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
         ::close(to_program);
         to_program = -1;
     }
-    std::array<pollfd, 3> watched{{{out.read_end, POLLIN, 0}, {err.read_end, POLLIN, 0}, {to_program, POLLOUT, 0}}};
+    const int from_program = output == Output::Closed ? -1 : out.read_end;
+    std::array<pollfd, 3> watched{{{from_program, POLLIN, 0}, {err.read_end, POLLIN, 0}, {to_program, POLLOUT, 0}}};
     while (watched[0].fd >= 0 || watched[1].fd >= 0) {
         if (::poll(watched.data(), watched.size(), 10000) <= 0) {
             ::kill(child, SIGKILL);
