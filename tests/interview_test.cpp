@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -124,14 +125,14 @@ struct EarlyEnd {
     std::string message;
 };
 
-const EarlyEnd early_ends[] = {
+const auto early_ends = std::to_array<EarlyEnd>({
     {"", " Q1: ", "input ended before question 1 was answered"},
     {"Ann\n", " Q1: ", "input ended before question 1 was answered"},
     {"Ann Lee 01/02/2015\n1 2 3\n", " \n Q4: ", "input ended before question 4 was answered"},
     {"Ann Lee 01/02/2015\n" + answers("1", 41), " \n Q42: ", "input ended before question 42 was answered"},
     {"Ann Lee 01/02/2015\n" + answers("1", 41) + "8\n",
      "\n Please answer with a number from 0 to 3.\n \n Q42: ", "input ended before question 42 was answered"},
-};
+});
 
 TEST(Interview, InputEndingBeforeTheLastAnswerShowsAndSavesNothing)
 {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 
@@ -39,7 +40,7 @@ struct Framing {
 
 // Item 1 alone opens without a line end on the console; the texts of
 // items 3, 16 and 36 keep their trailing blank; numbers have no padding.
-const Framing framings[] = {
+const auto framings = std::to_array<Framing>({
     {1, " Q1: I found myself getting upset by quite trival things\n",
      " \n Q1: I found myself getting upset by quite trival things\t"},
     {2, " \n Q2: I was aware of dryness of my mouth\n", " \n Q2: I was aware of dryness of my mouth\t"},
@@ -56,7 +57,7 @@ const Framing framings[] = {
     {36, " \n Q36: I felt terrified \n", " \n Q36: I felt terrified \t"},
     {42, " \n Q42: I found it difficult to work up the initiative to do things\n",
      " \n Q42: I found it difficult to work up the initiative to do things\t"},
-};
+});
 
 TEST(ItemBank, ItemsAreFramedForConsoleAndFile)
 {

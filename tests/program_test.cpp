@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "run_program.hpp"
@@ -26,13 +27,13 @@ struct CompleteRun {
 
 TEST(Program, CompleteRunsPrintAndSaveExactly)
 {
-    const CompleteRun runs[] = {
+    const auto runs = std::to_array<CompleteRun>({
         {"all answers 1", fixture("all_ones.in"), fixture("all_ones.stdout"), fixture("all_ones.dass42result.txt")},
         {"mixed, extremely severe anxiety", fixture("mixed.in"), fixture("mixed.stdout"),
          fixture("mixed.dass42result.txt")},
         {"everything on one line", ones_on_one_line(), fixture("all_ones.stdout"),
          fixture("all_ones.dass42result.txt")},
-    };
+    });
     for (const CompleteRun& run : runs) {
         const ScratchDir dir;
         const Finished finished = run_program(dir.path, run.input);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -13,7 +14,7 @@ struct Case {
     std::optional<std::int32_t> rating;
 };
 
-const Case cases[] = {
+const auto cases = std::to_array<Case>({
     {"0", 0},
     {"1", 1},
     {"2", 2},
@@ -39,7 +40,7 @@ const Case cases[] = {
     {"+-1", std::nullopt},
     {"", std::nullopt},
     {"\xd9\xa1", std::nullopt}, // a digit one in another script
-};
+});
 
 TEST(Rating, OnlyWholeDecimalWordsFromZeroToThreeAreRatings)
 {

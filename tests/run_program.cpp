@@ -2,11 +2,12 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <stdexcept>
+#include <string_view>
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,13 +41,49 @@ Pipe make_pipe()
     ::_exit(127);
 }
 
+// Moves what is ready on one of the program's outputs into text; closes
+// the stream at its end.
+void take_output(pollfd& stream, std::string& text)
+{
+    if (stream.fd < 0 || stream.revents == 0) {
+        return;
+    }
+    std::array<char, 4096> buffer{};
+    const ssize_t got = ::read(stream.fd, buffer.data(), buffer.size());
+    if (got > 0) {
+        text.append(buffer.data(), static_cast<std::size_t>(got));
+    } else {
+        ::close(stream.fd);
+        stream.fd = -1;
+    }
+}
+
+// Writes what the program can take of the rest of its input; closes its
+// input once all is written or it no longer reads.
+void give_input(pollfd& stream, std::string_view& rest)
+{
+    if (stream.fd < 0 || (stream.revents == 0 && !rest.empty())) {
+        return;
+    }
+    const ssize_t put = rest.empty() ? 0 : ::write(stream.fd, rest.data(), rest.size());
+    if (put > 0) {
+        rest.remove_prefix(static_cast<std::size_t>(put));
+    }
+    if ((put < 0 && errno != EAGAIN) || rest.empty()) {
+        ::close(stream.fd);
+        stream.fd = -1;
+    }
+}
+
 } // namespace
 
 Finished run_program(const std::filesystem::path& directory, const std::string& input, Output output)
 {
     // Ignored here, SIGPIPE stays ignored in the program, which then sees
     // a write to a pipe nobody reads fail instead of being killed by it.
-    ::signal(SIGPIPE, SIG_IGN);
+    if (::signal(SIGPIPE, SIG_IGN) == SIG_ERR) {
+        throw std::runtime_error("cannot ignore SIGPIPE");
+    }
     const Pipe in = make_pipe();
     const Pipe out = make_pipe();
     const Pipe err = make_pipe();
@@ -63,50 +100,29 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
     if (output == Output::Closed) {
         ::close(out.read_end);
     }
+    if (::fcntl(in.write_end, F_SETFL, O_NONBLOCK) != 0) {
+        throw std::runtime_error("cannot make the input pipe non-blocking");
+    }
 
     // The program may stop reading early, so its input is written only
-    // while it is open, alongside reading what it prints.
+    // while it is open, alongside reading what it prints. A program that
+    // neither prints nor ends within ten seconds has hung and is killed.
     Finished finished;
-    std::size_t written = 0;
-    int to_program = in.write_end;
-    if (input.empty()) {
-        ::close(to_program);
-        to_program = -1;
-    }
+    std::string_view rest = input;
     const int from_program = output == Output::Closed ? -1 : out.read_end;
-    std::array<pollfd, 3> watched{{{from_program, POLLIN, 0}, {err.read_end, POLLIN, 0}, {to_program, POLLOUT, 0}}};
+    std::array<pollfd, 3> watched{{{from_program, POLLIN, 0}, {err.read_end, POLLIN, 0}, {in.write_end, POLLOUT, 0}}};
     while (watched[0].fd >= 0 || watched[1].fd >= 0) {
+        give_input(watched[2], rest);
         if (::poll(watched.data(), watched.size(), 10000) <= 0) {
             ::kill(child, SIGKILL);
             break;
         }
-        for (std::size_t stream = 0; stream < 2; ++stream) {
-            if (watched[stream].revents == 0) {
-                continue;
-            }
-            std::array<char, 4096> buffer{};
-            const ssize_t got = ::read(watched[stream].fd, buffer.data(), buffer.size());
-            if (got <= 0) {
-                ::close(watched[stream].fd);
-                watched[stream].fd = -1;
-            } else {
-                (stream == 0 ? finished.out : finished.err).append(buffer.data(), static_cast<std::size_t>(got));
-            }
-        }
-        if (watched[2].fd >= 0 && watched[2].revents != 0) {
-            const ssize_t put = ::write(watched[2].fd, input.data() + written, input.size() - written);
-            if (put > 0) {
-                written += static_cast<std::size_t>(put);
-            }
-            if (put < 0 || written == input.size()) {
-                ::close(watched[2].fd);
-                watched[2].fd = -1;
-            }
-        }
+        take_output(watched[0], finished.out);
+        take_output(watched[1], finished.err);
     }
-    for (const pollfd& each : watched) {
-        if (each.fd >= 0) {
-            ::close(each.fd);
+    for (const pollfd& stream : watched) {
+        if (stream.fd >= 0) {
+            ::close(stream.fd);
         }
     }
     int status = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "instrument/scoring.hpp"
@@ -17,7 +18,7 @@ struct Classification {
 };
 
 // Both sides of every bound: a total on a bound takes the lower band.
-const Classification classifications[] = {
+const auto classifications = std::to_array<Classification>({
     {Depression, -5, Normal},
     {Depression, 0, Normal},
     {Depression, 9, Normal},
@@ -53,7 +54,7 @@ const Classification classifications[] = {
     {Stress, 33, Severe},
     {Stress, 34, ExtremelySevere},
     {Stress, 42, ExtremelySevere},
-};
+});
 
 TEST(Scoring, TotalsFallInTheirBand)
 {
@@ -68,7 +69,7 @@ struct Label {
     std::string text;
 };
 
-const Label labels[] = {
+const auto labels = std::to_array<Label>({
     {Depression, Normal, "Normal - NO DEPRESSION"},
     {Depression, Mild, "Mild DEPRESSION"},
     {Depression, Moderate, "Moderate DEPRESSION"},
@@ -84,7 +85,7 @@ const Label labels[] = {
     {Stress, Moderate, "Moderate STRESS"},
     {Stress, Severe, "Severe STRESS"},
     {Stress, ExtremelySevere, "Extremely Severe STRESS"},
-};
+});
 
 TEST(Scoring, EachBandHasItsLabel)
 {

@@ -1,9 +1,8 @@
 #include "support.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
-
-#include <stdlib.h>
 
 namespace dass42::test {
 
