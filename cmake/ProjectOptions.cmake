@@ -11,6 +11,14 @@ if(DASS42_SANITIZE)
   target_link_options(dass42_options INTERFACE ${sanitizer_flags})
 endif()
 
+# The fuzzer instruments every library it drives; the fuzzer's own main is
+# linked into the fuzz target alone.
+if(DASS42_FUZZ)
+  set(fuzz_flags -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_compile_options(dass42_options INTERFACE ${fuzz_flags})
+  target_link_options(dass42_options INTERFACE -fsanitize=address,undefined)
+endif()
+
 add_library(dass42_warnings INTERFACE)
 target_compile_options(dass42_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow

@@ -1,0 +1,98 @@
+// Feeds arbitrary bytes to a whole interview as its input and checks what
+// must hold of every run: a complete questionnaire has ratings 0 to 3,
+// totals that are the sums of their subscale's answers, and a saved file
+// that is exactly the rendering of its records; an incomplete one saves
+// nothing.
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "app/interview.hpp"
+#include "report/result_file.hpp"
+
+namespace {
+
+using namespace dass42;
+
+void require(bool holds, const char* what)
+{
+    if (!holds) {
+        std::cerr << "invariant broken: " << what << '\n';
+        std::abort();
+    }
+}
+
+// A file system in memory where there is one, since complete runs save
+// (and flush to disk) their results on every iteration.
+const std::filesystem::path& scratch_directory()
+{
+    static const std::filesystem::path directory = [] {
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "dass42-fuzz-XXXXXX").string();
+        require(::mkdtemp(pattern.data()) != nullptr, "a scratch directory can be made");
+        require(std::atexit([] { std::filesystem::remove_all(scratch_directory()); }) == 0,
+                "the scratch directory can be removed at exit");
+        return std::filesystem::path(pattern);
+    }();
+    return directory;
+}
+
+std::string read_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void check_complete(const Interview& run, const std::filesystem::path& result, const std::string& err)
+{
+    require(run.saved && run.shown && succeeded(run), "a complete run succeeds");
+    require(err.empty(), "a complete run reports nothing");
+    ScaleScores sums;
+    for (const Item& item : item_bank) {
+        const std::int32_t rating = answer(run.responses, item.number);
+        require(rating >= 0 && rating <= 3, "every stored answer is 0 to 3");
+        switch (item.subscale) {
+        case Subscale::Depression: sums.depression += rating; break;
+        case Subscale::Anxiety: sums.anxiety += rating; break;
+        case Subscale::Stress: sums.stress += rating; break;
+        }
+    }
+    for (const Subscale subscale : report_order) {
+        require(total(run.scores, subscale) >= 0 && total(run.scores, subscale) <= 42, "every total is 0 to 42");
+        require(total(run.scores, subscale) == total(sums, subscale), "a total is the sum of its subscale");
+    }
+    std::ostringstream rendered;
+    write_result_file(rendered, run.participant, run.responses, run.scores);
+    require(read_file(result) == rendered.str(), "the saved file is the rendering of the records");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::filesystem::path result = scratch_directory() / "dass42result.txt";
+    std::filesystem::remove(result);
+
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    std::ostringstream out;
+    std::ostringstream err;
+    const Interview run = run_interview(in, out, err, result);
+
+    if (run.answered == item_count) {
+        check_complete(run, result, err.str());
+    } else {
+        require(!run.saved && !std::filesystem::exists(result), "an incomplete run saves nothing");
+        require(err.str().starts_with("dass42: questionnaire not completed: "), "an incomplete run says so");
+        require(out.str().find("Your test results") == std::string::npos, "an incomplete run shows no results");
+    }
+    const auto files = std::distance(std::filesystem::directory_iterator(scratch_directory()), {});
+    require(files == (run.saved ? 1 : 0), "no temporary file is left behind");
+    return 0;
+}
