@@ -25,7 +25,7 @@ using ItemBank = std::array<Item, item_count>;
 
 // The statements keep their original wording, misspellings and trailing
 // blanks included: saved result files and the participant see them verbatim.
-// One row a line, as in the printed questionnaire.
+// One row a line, to be read against the questionnaire.
 // clang-format off
 inline constexpr ItemBank item_bank{{
     {1, Subscale::Stress, "I found myself getting upset by quite trival things"},

@@ -11,18 +11,12 @@
 namespace dass42 {
 namespace {
 
+using test::all_answers;
 using test::entries;
 using test::fixture;
 using test::read_file;
 using test::ScratchDir;
 using test::write_file;
-
-Responses all_answers(std::int32_t value)
-{
-    Responses responses;
-    responses.by_position.fill(value);
-    return responses;
-}
 
 const Participant ann{"Ann", "Lee", "01/02/2015"};
 const Responses ones = all_answers(1);

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "instrument/scoring.hpp"
+#include "support.hpp"
 
 namespace dass42 {
 namespace {
 
 using enum Subscale;
 using enum SeverityBand;
+using test::all_answers;
 
 struct Classification {
     Subscale subscale;
@@ -100,13 +102,6 @@ TEST(Scoring, ScalesAreNamedAndReportedDepressionStressAnxiety)
     EXPECT_EQ(scale_name(Anxiety), "Anxiety");
     EXPECT_EQ(scale_name(Stress), "Stress");
     EXPECT_EQ(report_order, (std::array{Depression, Stress, Anxiety}));
-}
-
-Responses all_answers(std::int32_t value)
-{
-    Responses responses;
-    responses.by_position.fill(value);
-    return responses;
 }
 
 struct Totals {

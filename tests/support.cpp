@@ -54,4 +54,11 @@ std::string fixture(const std::string& name)
     return read_file(std::filesystem::path(DASS42_FIXTURES) / name);
 }
 
+Responses all_answers(std::int32_t value)
+{
+    Responses responses;
+    responses.by_position.fill(value);
+    return responses;
+}
+
 } // namespace dass42::test

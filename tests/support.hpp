@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "instrument/scoring.hpp"
+
 namespace dass42::test {
 
 // A fresh empty directory under the system's temporary directory,
@@ -29,5 +31,8 @@ std::vector<std::string> entries(const std::filesystem::path& directory);
 
 // A checked-in expected file, or input, under tests/fixtures.
 std::string fixture(const std::string& name);
+
+// The same answer to every item.
+Responses all_answers(std::int32_t value);
 
 } // namespace dass42::test
