@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ios>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -151,6 +152,26 @@ TEST(Interview, InputEndingBeforeTheLastAnswerShowsAndSavesNothing)
         EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
         EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
     }
+}
+
+// Input that fails outright, as a terminal that has gone away does.
+struct BrokenInput : std::streambuf {
+    int_type underflow() override { throw std::ios_base::failure("input/output error"); }
+};
+
+TEST(Interview, ReadErrorIsReportedAsSuchAndSavesNothing)
+{
+    const ScratchDir dir;
+    BrokenInput broken;
+    std::istream in(&broken);
+    std::ostringstream out;
+    std::ostringstream err;
+
+    const Interview run = run_interview(in, out, err, dir / "dass42result.txt");
+
+    EXPECT_FALSE(succeeded(run));
+    EXPECT_EQ(err.str(), "dass42: questionnaire not completed: error reading standard input; nothing was saved\n");
+    EXPECT_TRUE(entries(dir.path).empty());
 }
 
 TEST(Interview, EmptyInputLeavesEveryDetailEmpty)
