@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <streambuf>
 
 namespace dass42 {
@@ -24,7 +25,9 @@ protected:
 private:
     bool drain();
 
-    std::array<char, 4096> buffer{};
+    // A page, the size a pipe or terminal write usually takes at once.
+    static constexpr std::size_t buffer_size = 4096;
+    std::array<char, buffer_size> buffer{};
 };
 
 } // namespace dass42

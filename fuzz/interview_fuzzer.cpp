@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/interview.hpp"
+#include "instrument/rating.hpp"
 #include "report/result_file.hpp"
 
 namespace {
@@ -50,6 +51,8 @@ std::string read_file(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+constexpr std::int32_t highest_total = highest_rating * static_cast<std::int32_t>(items_per_subscale);
+
 void check_complete(const Interview& run, const std::filesystem::path& result, const std::string& err)
 {
     require(run.saved && run.shown && succeeded(run), "a complete run succeeds");
@@ -57,7 +60,7 @@ void check_complete(const Interview& run, const std::filesystem::path& result, c
     ScaleScores sums;
     for (const Item& item : item_bank) {
         const std::int32_t rating = answer(run.responses, item.number);
-        require(rating >= 0 && rating <= 3, "every stored answer is 0 to 3");
+        require(rating >= lowest_rating && rating <= highest_rating, "every stored answer is 0 to 3");
         switch (item.subscale) {
         case Subscale::Depression: sums.depression += rating; break;
         case Subscale::Anxiety: sums.anxiety += rating; break;
@@ -65,7 +68,8 @@ void check_complete(const Interview& run, const std::filesystem::path& result, c
         }
     }
     for (const Subscale subscale : report_order) {
-        require(total(run.scores, subscale) >= 0 && total(run.scores, subscale) <= 42, "every total is 0 to 42");
+        require(total(run.scores, subscale) >= 0 && total(run.scores, subscale) <= highest_total,
+                "every total is 0 to 42");
         require(total(run.scores, subscale) == total(sums, subscale), "a total is the sum of its subscale");
     }
     std::ostringstream rendered;

@@ -55,9 +55,10 @@ std::error_code write_all(int fd, std::string_view bytes)
 // have the permissions any newly created file would.
 std::error_code give_plain_create_mode(int fd)
 {
+    constexpr mode_t readable_and_writable_by_all = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    if (::fchmod(fd, static_cast<mode_t>(0666 & ~mask)) != 0) {
+    if (::fchmod(fd, readable_and_writable_by_all & ~mask) != 0) {
         return last_error();
     }
     return {};
