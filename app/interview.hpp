@@ -21,13 +21,14 @@ struct Interview {
 };
 
 // One whole interview, from the greeting to the exit wait. Failures are
-// reported on err as they happen; the result tells the caller what they
-// were.
+// reported on err as they happen, except a failure to write to out, whose
+// reason only the owner of out knows; the result tells what became of
+// the run.
 Interview run_interview(std::istream& in, std::ostream& out, std::ostream& err,
                         const std::filesystem::path& result_path);
 
 // The interview at the console, saving to the result file in the working
-// directory.
+// directory, and reporting why standard output failed if it did.
 Interview run_interview();
 
 // Whether the run answered every item, saved the results and showed them.
