@@ -5,7 +5,6 @@ set(DASS42_MAINTAINER "dass42 maintainers <dass42@example.org>"
     CACHE STRING "Maintainer named in the Debian package")
 
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME dass42)
 set(CPACK_PACKAGE_CONTACT "${DASS42_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "administer and score the DASS-42 questionnaire at a console")
 # One paragraph, broken into lines as a Debian control file wants them.
@@ -19,7 +18,6 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DASS42_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

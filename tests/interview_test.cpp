@@ -27,6 +27,13 @@ struct Transcript {
     std::string unread; // input the run left behind
 };
 
+// What the run left of its input.
+std::string left_unread(std::istream& in)
+{
+    in.clear();
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 Transcript interview(const std::string& input, const std::filesystem::path& result_path)
 {
     std::istringstream in(input);
@@ -36,8 +43,7 @@ Transcript interview(const std::string& input, const std::filesystem::path& resu
     transcript.run = run_interview(in, out, err, result_path);
     transcript.out = out.str();
     transcript.err = err.str();
-    in.clear();
-    transcript.unread.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    transcript.unread = left_unread(in);
     return transcript;
 }
 
@@ -273,8 +279,7 @@ TEST(Interview, UnwritableOutputStillSavesButSkipsTheExitWait)
         EXPECT_TRUE(run.saved) << room;
         EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
         EXPECT_EQ(err.str(), "") << "the caller, which knows the reason, reports it";
-        in.clear();
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "\n\nleft over") << room;
+        EXPECT_EQ(left_unread(in), "\n\nleft over") << room;
     }
 }
 
