@@ -1,10 +1,14 @@
 #include "report/result_file.hpp"
 
 #include <cerrno>
+#include <csignal>
+#include <new>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,22 +50,135 @@ std::error_code write_all(int fd, std::string_view bytes)
             }
             return last_error();
         }
+        if (written == 0) {
+            return std::make_error_code(std::errc::io_error);
+        }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return {};
 }
 
-// mkstemp creates the file private to its owner; the saved file should
-// have the permissions any newly created file would.
-std::error_code give_plain_create_mode(int fd)
+// The signals that end a run are held back while the temporary exists, so
+// that one arriving then lets the save finish and takes effect after it,
+// rather than leaving a stray temporary beside the results.
+struct EndingSignalsHeld {
+    sigset_t previous{};
+
+    EndingSignalsHeld()
+    {
+        sigset_t ending{};
+        sigemptyset(&ending);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+            sigaddset(&ending, signal);
+        }
+        ::pthread_sigmask(SIG_BLOCK, &ending, &previous);
+    }
+    ~EndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+};
+
+// A new file beside the target, removed again unless it was renamed into
+// the target's place. mkstemp creates it readable and writable by its
+// owner alone (less what the umask takes away).
+struct Temporary {
+    std::string path;
+    int fd;
+    bool created;
+    bool renamed = false;
+
+    explicit Temporary(const std::filesystem::path& target)
+        : path(target.string() + ".XXXXXX"), fd(::mkstemp(path.data())), created(fd >= 0)
+    {
+    }
+    ~Temporary()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        if (created && !renamed) {
+            ::unlink(path.c_str());
+        }
+    }
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+
+    std::error_code close()
+    {
+        const int closing = std::exchange(fd, -1);
+        return ::close(closing) == 0 ? std::error_code{} : last_error();
+    }
+};
+
+// A record that replaces an earlier file keeps the access its owner gave
+// that file: its permission bits, and its owner and group as far as the
+// system lets the runner set them (root may; anyone else may at most pick
+// a group of their own). A new record stays private to the runner.
+std::error_code keep_earlier_access(int fd, const std::filesystem::path& target)
 {
-    constexpr mode_t readable_and_writable_by_all = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, readable_and_writable_by_all & ~mask) != 0) {
+    struct stat earlier {};
+    // A symbolic link is replaced, not followed, so it lends nothing.
+    if (::lstat(target.c_str(), &earlier) != 0 || !S_ISREG(earlier.st_mode)) {
+        return {};
+    }
+    // Owner and group first, as changing them can clear permission bits.
+    if (::fchown(fd, earlier.st_uid, earlier.st_gid) != 0) {
+        static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid));
+    }
+    constexpr mode_t permission_bits = S_IRWXU | S_IRWXG | S_IRWXO;
+    if (::fchmod(fd, earlier.st_mode & permission_bits) != 0) {
         return last_error();
     }
     return {};
+}
+
+// Makes the rename itself durable, so that a crash cannot bring back the
+// earlier file once the save has been reported done. File systems that
+// cannot flush a directory say so with EINVAL; nothing more can be done
+// there.
+std::error_code flush_directory_of(const std::filesystem::path& target)
+{
+    const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return last_error();
+    }
+    std::error_code error;
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        error = last_error();
+    }
+    ::close(fd);
+    return error;
+}
+
+std::error_code replace_file(const std::filesystem::path& target, std::string_view content)
+{
+    const EndingSignalsHeld held;
+    // Beside the target, so that the rename stays within one file system
+    // and replaces the target in one step.
+    Temporary temporary(target);
+    if (!temporary.created) {
+        return last_error();
+    }
+    if (const std::error_code error = write_all(temporary.fd, content)) {
+        return error;
+    }
+    if (const std::error_code error = keep_earlier_access(temporary.fd, target)) {
+        return error;
+    }
+    // On disk before the rename, or a crash could leave an empty file
+    // where the previous results were.
+    if (::fsync(temporary.fd) != 0) {
+        return last_error();
+    }
+    if (const std::error_code error = temporary.close()) {
+        return error;
+    }
+    if (::rename(temporary.path.c_str(), target.c_str()) != 0) {
+        return last_error();
+    }
+    temporary.renamed = true;
+    return flush_directory_of(target);
 }
 
 } // namespace
@@ -69,35 +186,19 @@ std::error_code give_plain_create_mode(int fd)
 std::error_code save_result_file(const std::filesystem::path& path, const Participant& participant,
                                  const Responses& responses, const ScaleScores& scores)
 {
-    std::ostringstream record;
-    write_result_file(record, participant, responses, scores);
-
-    // The temporary sits beside the target so that the rename below stays
-    // within one file system and replaces the target in one step.
-    std::string temporary = path.string() + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        return last_error();
+    // Rendered whole before anything touches the disk; a string stream
+    // fails only for want of memory, and a record it could not finish is
+    // never saved.
+    try {
+        std::ostringstream record;
+        write_result_file(record, participant, responses, scores);
+        if (!record) {
+            return std::make_error_code(std::errc::not_enough_memory);
+        }
+        return replace_file(path, record.view());
+    } catch (const std::bad_alloc&) {
+        return std::make_error_code(std::errc::not_enough_memory);
     }
-    std::error_code error = write_all(fd, record.view());
-    if (!error) {
-        error = give_plain_create_mode(fd);
-    }
-    // Flushed to disk before the rename, or a crash could leave an empty
-    // file where the previous results were.
-    if (!error && ::fsync(fd) != 0) {
-        error = last_error();
-    }
-    if (::close(fd) != 0 && !error) {
-        error = last_error();
-    }
-    if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = last_error();
-    }
-    if (error) {
-        ::unlink(temporary.c_str());
-    }
-    return error;
 }
 
 } // namespace dass42
