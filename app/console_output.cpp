@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include <poll.h>
 #include <unistd.h>
 
 namespace dass42 {
@@ -42,6 +43,12 @@ bool ConsoleOutput::drain()
             next += written;
         } else if (written == 0) {
             failure = EIO;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // A non-blocking descriptor that is full for now, not broken.
+            pollfd ready{descriptor, POLLOUT, 0};
+            if (::poll(&ready, 1, -1) < 0 && errno != EINTR) {
+                failure = errno;
+            }
         } else if (errno != EINTR) {
             failure = errno;
         }

@@ -1,13 +1,17 @@
 #include "app/interview.hpp"
 
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
+#include "app/console_input.hpp"
 #include "app/console_output.hpp"
+#include "app/word_input.hpp"
 #include "instrument/rating.hpp"
 #include "report/result_file.hpp"
 #include "report/result_screen.hpp"
@@ -16,11 +20,28 @@ namespace dass42 {
 
 namespace {
 
+// A valid answer is a sign and a digit or two of leading zeros at most;
+// a word longer than this is refused unread rather than held whole.
+constexpr std::size_t answer_limit = 32;
+
+// The longest first name, last name or date kept; the refusal below names it.
+constexpr std::size_t detail_limit = 256;
+
 // Each prompt must be on screen before the program waits for its answer.
-bool read_word(std::istream& in, std::ostream& out, std::string& word)
+WordRead ask(std::istream& in, std::ostream& out, std::string& word, std::size_t limit)
 {
     out.flush();
-    return static_cast<bool>(in >> word);
+    return read_word(in, word, limit);
+}
+
+// A detail longer than the limit is refused and asked for again; one
+// whose read fails stays empty.
+void read_detail(std::istream& in, std::ostream& out, std::string_view prompt, std::string& detail)
+{
+    out << prompt;
+    while (ask(in, out, detail, detail_limit) == WordRead::TooLong) {
+        out << "\n Please enter at most 256 characters.\n" << prompt;
+    }
 }
 
 void introduce(std::ostream& out, const Participant& participant)
@@ -46,7 +67,8 @@ std::optional<std::int32_t> ask_item(std::istream& in, std::ostream& out, const 
 {
     out << console_prompt(item);
     std::string word;
-    while (read_word(in, out, word)) {
+    // A word too long to be a rating comes back empty, which is none.
+    while (ask(in, out, word, answer_limit) != WordRead::Ended) {
         if (const auto rating = parse_rating(word)) {
             return rating;
         }
@@ -59,7 +81,7 @@ void report_incomplete(std::istream& in, std::ostream& err, std::size_t answered
 {
     err << "dass42: questionnaire not completed: ";
     if (in.bad()) {
-        err << "error reading standard input";
+        err << "could not read standard input: " << read_failure(in);
     } else {
         err << "input ended before question " << answered + 1 << " was answered";
     }
@@ -73,12 +95,9 @@ Participant read_participant(std::istream& in, std::ostream& out)
     // A detail whose read fails stays empty and the run goes on; the first
     // answer then finds input ended and stops the run there.
     Participant participant;
-    out << " Please enter your first name \n\n";
-    read_word(in, out, participant.first_name);
-    out << "\n Please enter your last name\n\n";
-    read_word(in, out, participant.last_name);
-    out << "\n please enter today's date in format DD/MM/YYYY\n\n";
-    read_word(in, out, participant.date);
+    read_detail(in, out, " Please enter your first name \n\n", participant.first_name);
+    read_detail(in, out, "\n Please enter your last name\n\n", participant.last_name);
+    read_detail(in, out, "\n please enter today's date in format DD/MM/YYYY\n\n", participant.date);
     return participant;
 }
 
@@ -143,12 +162,19 @@ Interview run_interview(std::istream& in, std::ostream& out, std::ostream& err,
 
 Interview run_interview()
 {
-    ConsoleOutput console(STDOUT_FILENO);
-    std::ostream out(&console);
-    Interview run = run_interview(std::cin, out, std::cerr, result_file_name);
+    // A reader that went away, or a file size limit, then shows up as a
+    // failed write, reported and survived, instead of killing the run
+    // before or while it saves the answers.
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+    static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+    ConsoleInput console_in(STDIN_FILENO);
+    std::istream in(&console_in);
+    ConsoleOutput console_out(STDOUT_FILENO);
+    std::ostream out(&console_out);
+    Interview run = run_interview(in, out, std::cerr, result_file_name);
     if (!run.shown) {
         std::cerr << "dass42: could not write to standard output: "
-                  << (console.failure != 0 ? std::strerror(console.failure) : "output error") << '\n';
+                  << (console_out.failure != 0 ? std::strerror(console_out.failure) : "output error") << '\n';
     }
     return run;
 }

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to a whole interview as its input and checks what
-// must hold of every run: a complete questionnaire has ratings 0 to 3,
+// must hold of every run: no detail is longer than 256 bytes, a complete
+// questionnaire has ratings 0 to 3,
 // totals that are the sums of their subscale's answers, and a saved file
 // that is exactly the rendering of its records; an incomplete one saves
 // nothing.
@@ -88,6 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream out;
     std::ostringstream err;
     const Interview run = run_interview(in, out, err, result);
+
+    for (const std::string* detail : {&run.participant.first_name, &run.participant.last_name, &run.participant.date}) {
+        require(detail->size() <= 256, "no detail is longer than 256 bytes");
+    }
 
     if (run.answered == item_count) {
         check_complete(run, result, err.str());

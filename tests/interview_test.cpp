@@ -176,8 +176,80 @@ TEST(Interview, ReadErrorIsReportedAsSuchAndSavesNothing)
     const Interview run = run_interview(in, out, err, dir / "dass42result.txt");
 
     EXPECT_FALSE(succeeded(run));
-    EXPECT_EQ(err.str(), "dass42: questionnaire not completed: error reading standard input; nothing was saved\n");
+    EXPECT_EQ(err.str(), "dass42: questionnaire not completed: could not read standard input: Input/output error; "
+                         "nothing was saved\n");
     EXPECT_TRUE(entries(dir.path).empty());
+}
+
+const std::string longest(256, 'n');
+const std::string too_long(257, 'n');
+const std::string at_most = "\n Please enter at most 256 characters.\n";
+
+struct LongDetail {
+    std::string input;
+    Participant kept;
+    std::string asked; // the details' prompts as written, refusals included
+};
+
+// A detail of up to 256 bytes is kept as typed; a longer one is refused
+// and its own prompt written again; input ending then leaves it empty.
+const auto long_details = std::to_array<LongDetail>({
+    {longest + " Lee 01/02/2015\n",
+     {longest, "Lee", "01/02/2015"},
+     " Please enter your first name \n\n\n Please enter your last name\n\n"
+     "\n please enter today's date in format DD/MM/YYYY\n\n"},
+    {too_long + "\nAnn Lee 01/02/2015\n",
+     {"Ann", "Lee", "01/02/2015"},
+     " Please enter your first name \n\n" + at_most +
+         " Please enter your first name \n\n"
+         "\n Please enter your last name\n\n\n please enter today's date in format DD/MM/YYYY\n\n"},
+    {"Ann " + too_long + " " + too_long + " Lee " + too_long + " x\n",
+     {"Ann", "Lee", "x"},
+     " Please enter your first name \n\n\n Please enter your last name\n\n" + at_most +
+         "\n Please enter your last name\n\n" + at_most +
+         "\n Please enter your last name\n\n"
+         "\n please enter today's date in format DD/MM/YYYY\n\n" +
+         at_most + "\n please enter today's date in format DD/MM/YYYY\n\n"},
+    {"Ann Lee " + too_long,
+     {"Ann", "Lee", ""},
+     " Please enter your first name \n\n\n Please enter your last name\n\n"
+     "\n please enter today's date in format DD/MM/YYYY\n\n" +
+         at_most + "\n please enter today's date in format DD/MM/YYYY\n\n"},
+});
+
+TEST(Interview, DetailsLongerThan256BytesAreAskedAgain)
+{
+    for (const LongDetail& d : long_details) {
+        std::istringstream in(d.input);
+        std::ostringstream out;
+        const Participant participant = read_participant(in, out);
+        EXPECT_EQ(participant.first_name, d.kept.first_name);
+        EXPECT_EQ(participant.last_name, d.kept.last_name);
+        EXPECT_EQ(participant.date, d.kept.date);
+        EXPECT_EQ(out.str(), d.asked);
+    }
+}
+
+// A rating is a few characters; a word of more than 32 is refused unread,
+// even when it would spell a rating.
+TEST(Interview, AnswerWordsLongerThan32BytesAreAskedAgain)
+{
+    const std::string again = " Q1: I found myself getting upset by quite trival things\n"
+                              "\n Please answer with a number from 0 to 3.\n"
+                              " Q1: I found myself getting upset by quite trival things\n \n Q2: ";
+    struct Case {
+        std::string word;
+        bool refused;
+    };
+    for (const Case& c : {Case{std::string(31, '0') + "2", false}, Case{std::string(32, '0') + "2", true},
+                          Case{std::string(100000, '1'), true}}) {
+        const ScratchDir dir;
+        const Transcript t =
+            interview("Ann Lee 01/02/2015 " + c.word + " 2 " + answers("1", 41), dir / "dass42result.txt");
+        EXPECT_TRUE(succeeded(t.run)) << c.word.size();
+        EXPECT_EQ(t.out.find(again) != std::string::npos, c.refused) << c.word.size();
+        EXPECT_EQ(answer(t.run.responses, 1), 2) << c.word.size();
+    }
 }
 
 TEST(Interview, EmptyInputLeavesEveryDetailEmpty)

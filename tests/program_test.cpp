@@ -3,6 +3,9 @@
 #include <array>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "run_program.hpp"
 #include "support.hpp"
 
@@ -104,7 +107,8 @@ TEST(Program, SecondRunOverwritesTheFirst)
 }
 
 // Results nobody could see are no success, but the complete answers are
-// still saved.
+// still saved: with standard output full, or its reader gone before the
+// first prompt, which without care would kill the program unsaved.
 TEST(Program, UnwritableOutputStillSavesAndFails)
 {
     struct Case {
@@ -113,10 +117,134 @@ TEST(Program, UnwritableOutputStillSavesAndFails)
     };
     for (const Case& c : {Case{Output::Full, "No space left on device"}, Case{Output::Closed, "Broken pipe"}}) {
         const ScratchDir dir;
-        const Finished finished = run_program(dir.path, fixture("all_ones.in"), c.output);
+        const Finished finished = run_program(dir.path, fixture("all_ones.in"), {.output = c.output});
         EXPECT_EQ(finished.status, 1) << c.reason;
         EXPECT_EQ(finished.err, "dass42: could not write to standard output: " + c.reason + "\n");
         EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt")) << c.reason;
+    }
+}
+
+// Both failures are reported, each on its own line: the run ended early,
+// and nobody saw it end.
+TEST(Program, IncompleteRunToAnUnwritableOutputReportsBoth)
+{
+    const ScratchDir dir;
+    const Finished finished = run_program(dir.path, "Ann Lee 01/02/2015 1 2 3\n", {.output = Output::Full});
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err, "dass42: questionnaire not completed: input ended before question 4 was answered; "
+                            "nothing was saved\n"
+                            "dass42: could not write to standard output: No space left on device\n");
+    EXPECT_TRUE(entries(dir.path).empty());
+}
+
+// A file size limit one byte short of the screen: the last write is cut
+// short and the rest is refused, which is a failure, not a complete screen.
+// The result file is smaller and is saved.
+TEST(Program, ScreenCutShortByAFileSizeLimitFails)
+{
+    const ScratchDir dir;
+    const std::string screen = fixture("all_ones.stdout");
+    const Finished finished =
+        run_program(dir.path, fixture("all_ones.in"), {.output = Output::File, .file_size = screen.size() - 1});
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.out, screen.substr(0, screen.size() - 1));
+    EXPECT_EQ(finished.err, "dass42: could not write to standard output: File too large\n");
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+}
+
+// A terminal that went away, or standard input that is no input at all,
+// is a read error with its reason, not the end of the answers.
+TEST(Program, UnreadableInputIsReportedWithItsReasonAndSavesNothing)
+{
+    const ScratchDir dir;
+    write_file(dir / "dass42result.txt", "earlier results");
+    const Finished finished = run_program(dir.path, "", {.input_from = dir.path});
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err, "dass42: questionnaire not completed: could not read standard input: Is a directory; "
+                            "nothing was saved\n");
+    EXPECT_EQ(finished.out.find("Your test results"), std::string::npos);
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
+}
+
+// Standard input left non-blocking by another program, with the answers
+// arriving a few at a time: the program waits for them.
+TEST(Program, NonBlockingInputArrivingInBurstsCompletesTheRun)
+{
+    const ScratchDir dir;
+    const Finished finished =
+        run_program(dir.path, fixture("all_ones.in"),
+                    {.nonblocking_input = true, .burst = 20, .pause = std::chrono::milliseconds(20)});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.out, fixture("all_ones.stdout"));
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+}
+
+// A word of input, however long, is never held whole: in an address space
+// far smaller than the word, a first name or an answer of 64 MiB is
+// refused and asked for again.
+TEST(Program, HugeWordIsRefusedWithoutBeingHeld)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+    const std::string huge(std::size_t{64} << 20U, '7');
+    const std::string input = fixture("all_ones.in");
+    struct Case {
+        std::string where;
+        std::string input;
+        std::string asked_again;
+    };
+    const auto cases = std::to_array<Case>({
+        {"first name", huge + "\n" + input,
+         " Please enter your first name \n\n\n Please enter at most 256 characters.\n"
+         " Please enter your first name \n\n\n Please enter your last name\n\n"},
+        {"answer", "Ann Lee 01/02/2015\n" + huge + "\n" + input.substr(input.find("1\n")),
+         " Q1: I found myself getting upset by quite trival things\n\n Please answer with a number from 0 to 3.\n"
+         " Q1: I found myself getting upset by quite trival things\n \n Q2: "},
+    });
+    for (const Case& c : cases) {
+        const ScratchDir dir;
+        const Finished finished = run_program(dir.path, c.input, {.address_space = rlim_t{48} << 20U});
+        EXPECT_EQ(finished.status, 0) << c.where << ": " << finished.err;
+        EXPECT_NE(finished.out.find(c.asked_again), std::string::npos) << c.where;
+        EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt")) << c.where;
+    }
+}
+
+mode_t mode_of(const std::filesystem::path& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return 0;
+    }
+    return info.st_mode & 07777;
+}
+
+// The answers are the participant's: a new file is private to its owner,
+// and a replaced one keeps the access, and as root the owner, it had.
+TEST(Program, ResultFileIsPrivateOrKeepsTheAccessItHad)
+{
+    {
+        const ScratchDir dir;
+        ASSERT_EQ(run_program(dir.path, fixture("all_ones.in"), {.umask = 022}).status, 0);
+        EXPECT_EQ(mode_of(dir / "dass42result.txt"), 0600);
+    }
+    const ScratchDir dir;
+    write_file(dir / "dass42result.txt", "earlier results");
+    ASSERT_EQ(::chmod((dir / "dass42result.txt").c_str(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown((dir / "dass42result.txt").c_str(), 1234, 1234), 0);
+    }
+    ASSERT_EQ(run_program(dir.path, fixture("all_ones.in"), {.umask = 022}).status, 0);
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+    EXPECT_EQ(mode_of(dir / "dass42result.txt"), 0640);
+    if (root) {
+        struct stat info {};
+        ASSERT_EQ(::stat((dir / "dass42result.txt").c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, 1234U);
+        EXPECT_EQ(info.st_gid, 1234U);
     }
 }
 

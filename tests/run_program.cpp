@@ -1,5 +1,6 @@
 #include "run_program.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -8,12 +9,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace dass42::test {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 struct Pipe {
     int read_end = -1;
@@ -29,12 +33,59 @@ Pipe make_pipe()
     return {ends[0], ends[1]};
 }
 
-[[noreturn]] void exec_in(const std::filesystem::path& directory, const Pipe& in, const Pipe& out, const Pipe& err,
-                          Output output)
+// A regular file nobody else can open, for the program's standard output.
+int make_output_file()
 {
-    const int stdout_fd = output == Output::Full ? ::open("/dev/full", O_WRONLY) : out.write_end;
-    if (::chdir(directory.c_str()) != 0 || stdout_fd < 0 || ::dup2(in.read_end, STDIN_FILENO) < 0 ||
-        ::dup2(stdout_fd, STDOUT_FILENO) < 0 || ::dup2(err.write_end, STDERR_FILENO) < 0) {
+    std::string name = (std::filesystem::temp_directory_path() / "dass42-output-XXXXXX").string();
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        throw std::runtime_error("cannot create an output file");
+    }
+    ::unlink(name.c_str());
+    return fd;
+}
+
+std::string contents(int fd)
+{
+    std::string text;
+    std::array<char, 4096> buffer{};
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), offset);
+        if (got <= 0) {
+            return text;
+        }
+        text.append(buffer.data(), static_cast<std::size_t>(got));
+        offset += got;
+    }
+}
+
+bool set_limit(int resource, std::optional<rlim_t> bytes)
+{
+    if (!bytes) {
+        return true;
+    }
+    const rlimit limit{*bytes, *bytes};
+    return ::setrlimit(resource, &limit) == 0;
+}
+
+[[noreturn]] void exec_in(const std::filesystem::path& directory, const Setup& setup, int stdin_fd, int stdout_fd,
+                          int stderr_fd)
+{
+    // Ignored signals stay ignored across exec, and the test ignores
+    // SIGPIPE for itself.
+    static_cast<void>(std::signal(SIGPIPE, SIG_DFL));
+    static_cast<void>(std::signal(SIGXFSZ, SIG_DFL));
+    if (setup.umask) {
+        ::umask(*setup.umask);
+    }
+    if (setup.input_from) {
+        stdin_fd = ::open(setup.input_from->c_str(), O_RDONLY);
+    }
+    if (stdin_fd < 0 || stdout_fd < 0 || ::chdir(directory.c_str()) != 0 ||
+        !set_limit(RLIMIT_AS, setup.address_space) || !set_limit(RLIMIT_FSIZE, setup.file_size) ||
+        (setup.nonblocking_input && ::fcntl(stdin_fd, F_SETFL, O_NONBLOCK) != 0) ||
+        ::dup2(stdin_fd, STDIN_FILENO) < 0 || ::dup2(stdout_fd, STDOUT_FILENO) < 0 ||
+        ::dup2(stderr_fd, STDERR_FILENO) < 0) {
         ::_exit(127);
     }
     ::execl(DASS42_PROGRAM, DASS42_PROGRAM, static_cast<char*>(nullptr));
@@ -58,48 +109,70 @@ void take_output(pollfd& stream, std::string& text)
     }
 }
 
-// Writes what the program can take of the rest of its input; closes its
-// input once all is written or it no longer reads.
-void give_input(pollfd& stream, std::string_view& rest)
-{
-    if (stream.fd < 0 || (stream.revents == 0 && !rest.empty())) {
-        return;
+// The program's input, given as fast as it takes it or in bursts with
+// pauses between them.
+struct Feed {
+    std::string_view rest;
+    std::size_t burst;
+    std::chrono::milliseconds pause;
+    std::size_t left_in_burst;
+    Clock::time_point resume_at{};
+
+    [[nodiscard]] bool holding() const { return Clock::now() < resume_at; }
+
+    // Writes what the program can take of the current burst; closes its
+    // input once all is written or it no longer reads.
+    void give(pollfd& stream)
+    {
+        if (stream.fd < 0 || holding() || (stream.revents == 0 && !rest.empty())) {
+            return;
+        }
+        const std::size_t size = burst == 0 ? rest.size() : std::min(rest.size(), left_in_burst);
+        const ssize_t put = size == 0 ? 0 : ::write(stream.fd, rest.data(), size);
+        if (put > 0) {
+            rest.remove_prefix(static_cast<std::size_t>(put));
+            left_in_burst -= std::min(left_in_burst, static_cast<std::size_t>(put));
+        }
+        if ((put < 0 && errno != EAGAIN) || rest.empty()) {
+            ::close(stream.fd);
+            stream.fd = -1;
+        } else if (burst != 0 && left_in_burst == 0) {
+            left_in_burst = burst;
+            resume_at = Clock::now() + pause;
+        }
     }
-    const ssize_t put = rest.empty() ? 0 : ::write(stream.fd, rest.data(), rest.size());
-    if (put > 0) {
-        rest.remove_prefix(static_cast<std::size_t>(put));
-    }
-    if ((put < 0 && errno != EAGAIN) || rest.empty()) {
-        ::close(stream.fd);
-        stream.fd = -1;
-    }
-}
+};
 
 } // namespace
 
-Finished run_program(const std::filesystem::path& directory, const std::string& input, Output output)
+Finished run_program(const std::filesystem::path& directory, const std::string& input, const Setup& setup)
 {
-    // Ignored here, SIGPIPE stays ignored in the program, which then sees
-    // a write to a pipe nobody reads fail instead of being killed by it.
+    // The test goes on writing input to a program that may have stopped
+    // reading; that write must fail, not kill the test.
     if (::signal(SIGPIPE, SIG_IGN) == SIG_ERR) {
         throw std::runtime_error("cannot ignore SIGPIPE");
     }
     const Pipe in = make_pipe();
     const Pipe out = make_pipe();
     const Pipe err = make_pipe();
+    int stdout_fd = out.write_end;
+    if (setup.output == Output::Full) {
+        stdout_fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    } else if (setup.output == Output::File) {
+        stdout_fd = make_output_file();
+    } else if (setup.output == Output::Closed) {
+        ::close(out.read_end);
+    }
     const pid_t child = ::fork();
     if (child < 0) {
         throw std::runtime_error("fork failed");
     }
     if (child == 0) {
-        exec_in(directory, in, out, err, output);
+        exec_in(directory, setup, in.read_end, stdout_fd, err.write_end);
     }
     ::close(in.read_end);
     ::close(out.write_end);
     ::close(err.write_end);
-    if (output == Output::Closed) {
-        ::close(out.read_end);
-    }
     if (::fcntl(in.write_end, F_SETFL, O_NONBLOCK) != 0) {
         throw std::runtime_error("cannot make the input pipe non-blocking");
     }
@@ -108,12 +181,20 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
     // while it is open, alongside reading what it prints. A program that
     // neither prints nor ends within ten seconds has hung and is killed.
     Finished finished;
-    std::string_view rest = input;
-    const int from_program = output == Output::Closed ? -1 : out.read_end;
-    std::array<pollfd, 3> watched{{{from_program, POLLIN, 0}, {err.read_end, POLLIN, 0}, {in.write_end, POLLOUT, 0}}};
+    Feed feed{input, setup.burst, setup.pause, setup.burst};
+    const bool collect_out = setup.output == Output::Pipe;
+    std::array<pollfd, 3> watched{
+        {{collect_out ? out.read_end : -1, POLLIN, 0}, {err.read_end, POLLIN, 0}, {in.write_end, POLLOUT, 0}}};
+    if (!collect_out && setup.output != Output::Closed) {
+        ::close(out.read_end);
+    }
+    auto quiet_since = Clock::now();
     while (watched[0].fd >= 0 || watched[1].fd >= 0) {
-        give_input(watched[2], rest);
-        if (::poll(watched.data(), watched.size(), 10000) <= 0) {
+        feed.give(watched[2]);
+        watched[2].events = feed.holding() ? 0 : POLLOUT;
+        if (::poll(watched.data(), watched.size(), feed.holding() ? 10 : 1000) > 0) {
+            quiet_since = Clock::now();
+        } else if (Clock::now() - quiet_since > std::chrono::seconds(10) && !feed.holding()) {
             ::kill(child, SIGKILL);
             break;
         }
@@ -129,6 +210,13 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    finished.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    if (setup.output == Output::File) {
+        finished.out = contents(stdout_fd);
+    }
+    if (stdout_fd != out.write_end) {
+        ::close(stdout_fd);
+    }
     return finished;
 }
 

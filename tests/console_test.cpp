@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <istream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "app/console_input.hpp"
+#include "app/console_output.hpp"
+#include "support.hpp"
+
+namespace dass42 {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Pipe {
+    int read_end = -1;
+    int write_end = -1;
+
+    Pipe()
+    {
+        std::array<int, 2> ends{};
+        if (::pipe2(ends.data(), O_CLOEXEC) == 0) {
+            read_end = ends[0];
+            write_end = ends[1];
+        }
+    }
+    ~Pipe()
+    {
+        for (const int fd : {read_end, write_end}) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+};
+
+// An open descriptor, closed at the end of the test.
+struct Descriptor {
+    int fd;
+
+    explicit Descriptor(int opened) : fd(opened) {}
+    ~Descriptor()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+};
+
+std::string all_of(int fd)
+{
+    std::string text;
+    std::array<char, 4096> buffer{};
+    for (ssize_t got = 0; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+        text.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    return text;
+}
+
+// Text no two stretches of which are alike, so a lost or repeated
+// character shows.
+std::string numbered(std::size_t lines)
+{
+    std::string text;
+    for (std::size_t line = 0; line < lines; ++line) {
+        text += std::to_string(line) + '\n';
+    }
+    return text;
+}
+
+// More than the buffer holds between two flushes arrives whole and in
+// order.
+TEST(ConsoleOutput, TextLongerThanItsBufferArrivesWhole)
+{
+    const test::ScratchDir dir;
+    const Descriptor file(::open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    ASSERT_GE(file.fd, 0);
+    const std::string text = numbered(5000);
+    {
+        ConsoleOutput console(file.fd);
+        std::ostream out(&console);
+        out << text << std::flush;
+        EXPECT_TRUE(out);
+        EXPECT_EQ(console.failure, 0);
+    }
+    EXPECT_EQ(test::read_file(dir / "out"), text);
+}
+
+// A non-blocking descriptor that is full for the moment is waited on, not
+// taken as broken.
+TEST(ConsoleOutput, FullNonBlockingPipeIsWaitedOn)
+{
+    const Pipe pipe;
+    ASSERT_EQ(::fcntl(pipe.write_end, F_SETFL, O_NONBLOCK), 0);
+    const std::string text = numbered(100000); // several times what a pipe holds
+    std::string received;
+    std::thread reader([&] {
+        std::this_thread::sleep_for(100ms);
+        received = all_of(pipe.read_end);
+    });
+    {
+        ConsoleOutput console(pipe.write_end);
+        std::ostream out(&console);
+        out << text << std::flush;
+        EXPECT_TRUE(out);
+        EXPECT_EQ(console.failure, 0);
+    }
+    ::close(pipe.write_end);
+    reader.join();
+    EXPECT_EQ(received, text);
+}
+
+// Input left non-blocking, with nothing there yet, is waited for; only the
+// real end of input ends it.
+TEST(ConsoleInput, NonBlockingInputIsWaitedFor)
+{
+    Pipe pipe;
+    ASSERT_EQ(::fcntl(pipe.read_end, F_SETFL, O_NONBLOCK), 0);
+    std::thread writer([&] {
+        for (const std::string_view burst : {"Ann ", "Lee\n", "1 2"}) {
+            std::this_thread::sleep_for(50ms);
+            static_cast<void>(::write(pipe.write_end, burst.data(), burst.size()));
+        }
+        ::close(std::exchange(pipe.write_end, -1));
+    });
+    ConsoleInput console(pipe.read_end);
+    std::istream in(&console);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    writer.join();
+    EXPECT_EQ(text, "Ann Lee\n1 2");
+    EXPECT_EQ(console.failure, 0);
+}
+
+// A read that fails makes the stream bad, not merely ended, and keeps the
+// reason.
+TEST(ConsoleInput, ReadErrorMakesTheStreamBadWithItsReason)
+{
+    const test::ScratchDir dir;
+    const Descriptor directory(::open(dir.path.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_GE(directory.fd, 0);
+    ConsoleInput console(directory.fd);
+    std::istream in(&console);
+    std::string word;
+    EXPECT_FALSE(in >> word);
+    EXPECT_TRUE(in.bad());
+    EXPECT_EQ(read_failure(in), "Is a directory");
+}
+
+} // namespace
+} // namespace dass42
