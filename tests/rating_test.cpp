@@ -29,10 +29,14 @@ const auto cases = std::to_array<Case>({
     {"-1", std::nullopt},
     {"-3", std::nullopt},
     {"99999999999999999999999999999999", std::nullopt},
+    {"4294967297", std::nullopt},  // 2^32 + 1: wrapped to 32 bits it would read as 1
+    {"-4294967296", std::nullopt}, // -2^32: wrapped it would read as 0
     {"x", std::nullopt},
     {"2x", std::nullopt},
     {"x2", std::nullopt},
     {"1.5", std::nullopt},
+    {"-0.", std::nullopt},
+    {"2-", std::nullopt},
     {"1e0", std::nullopt},
     {"0x1", std::nullopt},
     {"+", std::nullopt},

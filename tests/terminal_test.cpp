@@ -161,22 +161,32 @@ std::vector<std::string> screen_before_each_read(const std::string& expected)
     return chunks;
 }
 
+// Types Ann, Lee, 01/02/2015 and 42 answers of 1, a line each, each once
+// the screen up to its read is exactly the expected one.
+::testing::AssertionResult type_all_ones(Terminal& terminal, const std::vector<std::string>& chunks)
+{
+    std::vector<std::string> typed{"Ann", "Lee", "01/02/2015"};
+    typed.resize(3 + 42, "1");
+    if (chunks.size() != typed.size() + 1) {
+        return ::testing::AssertionFailure() << "the expected screen has " << chunks.size() << " parts";
+    }
+    for (std::size_t read = 0; read < typed.size(); ++read) {
+        if (auto shown = terminal.shows(chunks[read]); !shown) {
+            return shown << "\nbefore read " << read + 1;
+        }
+        if (auto entered = terminal.enter(typed[read]); !entered) {
+            return entered;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(Terminal, EachPromptIsShownBeforeTheProgramWaitsAndOneEnterEndsIt)
 {
     const ScratchDir dir;
     Terminal terminal(dir.path);
     const std::vector<std::string> chunks = screen_before_each_read(fixture("all_ones.stdout"));
-    const std::vector<std::string> typed = [] {
-        std::vector<std::string> lines{"Ann", "Lee", "01/02/2015"};
-        lines.resize(3 + 42, "1");
-        return lines;
-    }();
-    ASSERT_EQ(chunks.size(), typed.size() + 1);
-
-    for (std::size_t read = 0; read < typed.size(); ++read) {
-        ASSERT_TRUE(terminal.shows(chunks[read])) << "before read " << read + 1;
-        ASSERT_TRUE(terminal.enter(typed[read]));
-    }
+    ASSERT_TRUE(type_all_ones(terminal, chunks));
     ASSERT_TRUE(terminal.shows(chunks.back()));
     EXPECT_TRUE(terminal.still_running()) << "the program must wait for ENTER";
     EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
@@ -184,6 +194,24 @@ TEST(Terminal, EachPromptIsShownBeforeTheProgramWaitsAndOneEnterEndsIt)
     ASSERT_TRUE(terminal.enter(""));
     EXPECT_EQ(terminal.exit_status(), 0);
     EXPECT_EQ(terminal.screen.substr(terminal.seen), "");
+}
+
+// Standard error shares the terminal with the screen: the save failure
+// must come after the whole result screen, the thanks included, and
+// before the request for ENTER.
+TEST(Terminal, FailedSaveIsReportedAfterTheWholeResultScreen)
+{
+    const ScratchDir dir;
+    std::filesystem::create_directory(dir / "dass42result.txt");
+    std::string expected = fixture("all_ones.stdout");
+    expected.insert(expected.rfind("\nPlease press ENTER"),
+                    "dass42: could not save results to dass42result.txt: Is a directory\n");
+    Terminal terminal(dir.path);
+    const std::vector<std::string> chunks = screen_before_each_read(expected);
+    ASSERT_TRUE(type_all_ones(terminal, chunks));
+    ASSERT_TRUE(terminal.shows(chunks.back()));
+    ASSERT_TRUE(terminal.enter(""));
+    EXPECT_EQ(terminal.exit_status(), 1);
 }
 
 TEST(Terminal, InvalidAnswerIsAskedAgainBeforeTheNextItem)
