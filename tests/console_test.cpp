@@ -72,7 +72,8 @@ std::string all_of(int fd)
 }
 
 // Text no two stretches of which are alike, so a lost or repeated
-// character shows.
+// character shows. Compared as a whole: a line-by-line difference of such
+// texts would take the test framework minutes to print.
 std::string numbered(std::size_t lines)
 {
     std::string text;
@@ -97,7 +98,8 @@ TEST(ConsoleOutput, TextLongerThanItsBufferArrivesWhole)
         EXPECT_TRUE(out);
         EXPECT_EQ(console.failure, 0);
     }
-    EXPECT_EQ(test::read_file(dir / "out"), text);
+    const std::string written = test::read_file(dir / "out");
+    EXPECT_TRUE(written == text) << written.size() << " bytes written of " << text.size();
 }
 
 // A non-blocking descriptor that is full for the moment is waited on, not
@@ -121,7 +123,7 @@ TEST(ConsoleOutput, FullNonBlockingPipeIsWaitedOn)
     }
     ::close(pipe.write_end);
     reader.join();
-    EXPECT_EQ(received, text);
+    EXPECT_TRUE(received == text) << received.size() << " bytes received of " << text.size();
 }
 
 // Input left non-blocking, with nothing there yet, is waited for; only the
