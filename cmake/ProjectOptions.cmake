@@ -1,9 +1,29 @@
 # Every target links these two interface targets, so the language level,
-# warnings and sanitizers are stated once for the whole project.
+# hardening, warnings and sanitizers are stated once for the whole project.
+
+include(CheckCXXCompilerFlag)
 
 add_library(dass42_options INTERFACE)
 target_compile_features(dass42_options INTERFACE cxx_std_20)
 set(CMAKE_CXX_EXTENSIONS OFF)
+
+# The hardening a distribution build applies, in every build, so that the
+# tests exercise what ships. Fortification needs the optimiser, and stays
+# out of sanitized builds, whose own checks of the same calls it would get
+# in the way of.
+target_compile_options(dass42_options INTERFACE -fPIE -fstack-protector-strong)
+target_link_options(dass42_options INTERFACE -pie LINKER:-z,relro,-z,now)
+foreach(flag IN ITEMS -fstack-clash-protection -fcf-protection)
+  string(MAKE_C_IDENTIFIER "DASS42_HAS${flag}" supported)
+  check_cxx_compiler_flag(${flag} ${supported})
+  if(${supported})
+    target_compile_options(dass42_options INTERFACE ${flag})
+  endif()
+endforeach()
+if(NOT DASS42_SANITIZE AND NOT DASS42_FUZZ)
+  target_compile_options(dass42_options INTERFACE
+    $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
+endif()
 
 if(DASS42_SANITIZE)
   set(sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

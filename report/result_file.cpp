@@ -122,8 +122,10 @@ std::error_code keep_earlier_access(int fd, const std::filesystem::path& target)
         return {};
     }
     // Owner and group first, as changing them can clear permission bits.
-    if (::fchown(fd, earlier.st_uid, earlier.st_gid) != 0) {
-        static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid));
+    if (::fchown(fd, earlier.st_uid, earlier.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid) != 0) {
+        // Neither may be kept: the record is saved as the runner's own,
+        // with the earlier permission bits all the same.
     }
     constexpr mode_t permission_bits = S_IRWXU | S_IRWXG | S_IRWXO;
     if (::fchmod(fd, earlier.st_mode & permission_bits) != 0) {
