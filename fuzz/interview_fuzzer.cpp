@@ -52,6 +52,9 @@ std::string read_file(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The longest detail the interview keeps, as its refusal message says.
+constexpr std::size_t longest_detail = 256;
+
 constexpr std::int32_t highest_total = highest_rating * static_cast<std::int32_t>(items_per_subscale);
 
 void check_complete(const Interview& run, const std::filesystem::path& result, const std::string& err)
@@ -91,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Interview run = run_interview(in, out, err, result);
 
     for (const std::string* detail : {&run.participant.first_name, &run.participant.last_name, &run.participant.date}) {
-        require(detail->size() <= 256, "no detail is longer than 256 bytes");
+        require(detail->size() <= longest_detail, "no detail is longer than 256 bytes");
     }
 
     if (run.answered == item_count) {
