@@ -6,9 +6,9 @@
 
 namespace dass42 {
 
-// Output to a file descriptor that remembers why the first failed write
-// failed; a standard stream keeps only that it failed. After a failure
-// everything further is refused.
+// Output to a file descriptor that waits out a non-blocking descriptor
+// and remembers why the first failed write failed; a standard stream keeps
+// only that it failed. After a failure everything further is refused.
 struct ConsoleOutput : std::streambuf {
     explicit ConsoleOutput(int fd);
     ~ConsoleOutput() override;

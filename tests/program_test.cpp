@@ -212,15 +212,6 @@ TEST(Program, HugeWordIsRefusedWithoutBeingHeld)
     }
 }
 
-mode_t mode_of(const std::filesystem::path& path)
-{
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        return 0;
-    }
-    return info.st_mode & 07777;
-}
-
 // The answers are the participant's: a new file is private to its owner,
 // and a replaced one keeps the access, and as root the owner, it had.
 TEST(Program, ResultFileIsPrivateOrKeepsTheAccessItHad)

@@ -20,6 +20,7 @@ namespace {
 using test::all_answers;
 using test::entries;
 using test::fixture;
+using test::mode_of;
 using test::read_file;
 using test::ScratchDir;
 using test::write_file;
@@ -60,15 +61,6 @@ TEST(ResultFile, ExtremelySevereAnxietyIsFollowedByFourEmptyLinesAndTheClosing)
     const std::string text = rendered(ann, ones, {.depression = 0, .anxiety = 42, .stress = 0});
     EXPECT_TRUE(text.ends_with("\n\t Anxiety Diagnosis: Extremely Severe ANXIETY\n\n\n"
                                "\n\nThank you for completing the DASS-42  v3"));
-}
-
-mode_t mode_of(const std::filesystem::path& path)
-{
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
-        return 0;
-    }
-    return info.st_mode & 07777;
 }
 
 // A new record is readable by its owner alone, however loose the umask,

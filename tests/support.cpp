@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 namespace dass42::test {
 
 ScratchDir::ScratchDir()
@@ -37,6 +39,15 @@ void write_file(const std::filesystem::path& path, const std::string& content)
     if (!out.flush()) {
         throw std::runtime_error("cannot write " + path.string());
     }
+}
+
+mode_t mode_of(const std::filesystem::path& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return 0;
+    }
+    return info.st_mode & 07777;
 }
 
 std::vector<std::string> entries(const std::filesystem::path& directory)

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "instrument/scoring.hpp"
 
 namespace dass42::test {
@@ -25,6 +27,10 @@ struct ScratchDir {
 
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, const std::string& content);
+
+// The permission bits of what is at path (a link's own, not its target's);
+// 0 if nothing is.
+mode_t mode_of(const std::filesystem::path& path);
 
 // The names in a directory, sorted.
 std::vector<std::string> entries(const std::filesystem::path& directory);
