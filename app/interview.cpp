@@ -20,8 +20,8 @@ namespace dass42 {
 
 namespace {
 
-// A valid answer is a sign and a digit or two of leading zeros at most;
-// a word longer than this is refused unread rather than held whole.
+// A rating is a digit with perhaps a sign; 32 bytes leaves ample room for
+// leading zeros, and a longer word is refused unread rather than held.
 constexpr std::size_t answer_limit = 32;
 
 // The longest first name, last name or date kept; the refusal below names it.
