@@ -1,18 +1,13 @@
 #include "app/interview.hpp"
 
-#include <csignal>
-#include <cstring>
-#include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
-
-#include "app/console_input.hpp"
-#include "app/console_output.hpp"
 #include "app/word_input.hpp"
 #include "instrument/rating.hpp"
+#include "posix/stream_error.hpp"
 #include "report/result_file.hpp"
 #include "report/result_screen.hpp"
 
@@ -22,13 +17,15 @@ namespace {
 
 // A rating is a digit with perhaps a sign; 32 bytes leaves ample room for
 // leading zeros, and a longer word is refused unread rather than held.
-constexpr std::size_t answer_limit = 32;
+constexpr WordLimit answer_limit{.characters = 32, .bytes = 32};
 
-// The longest first name, last name or date kept; the refusal below names it.
-constexpr std::size_t detail_limit = 256;
+// The longest first name, last name or date kept, in characters as the
+// refusal below names it, and in bytes at four a character, the most
+// UTF-8 takes for one.
+constexpr WordLimit detail_limit{.characters = 256, .bytes = 1024};
 
 // Each prompt must be on screen before the program waits for its answer.
-WordRead ask(std::istream& in, std::ostream& out, std::string& word, std::size_t limit)
+WordRead ask(std::istream& in, std::ostream& out, std::string& word, WordLimit limit)
 {
     out.flush();
     return read_word(in, word, limit);
@@ -81,11 +78,24 @@ void report_incomplete(std::istream& in, std::ostream& err, std::size_t answered
 {
     err << "dass42: questionnaire not completed: ";
     if (in.bad()) {
-        err << "could not read standard input: " << read_failure(in);
+        err << "could not read standard input: " << stream_error(in).message();
     } else {
         err << "input ended before question " << answered + 1 << " was answered";
     }
     err << "; nothing was saved\n";
+}
+
+void report_save(std::ostream& err, const std::filesystem::path& path, const Replacement& save)
+{
+    if (!save.error) {
+        return;
+    }
+    if (save.in_place) {
+        err << "dass42: results saved to " << path.string()
+            << ", but the directory could not be flushed: " << save.error.message() << '\n';
+    } else {
+        err << "dass42: could not save results to " << path.string() << ": " << save.error.message() << '\n';
+    }
 }
 
 } // namespace
@@ -117,13 +127,12 @@ std::size_t administer_items(std::istream& in, std::ostream& out, Responses& res
 
 void wait_for_exit(std::istream& in, std::ostream& out)
 {
-    // The line end after the last answer is still unread, so at a terminal
-    // one more ENTER supplies the second character.
+    // The line that gave the last answer ended with the first ENTER, so at
+    // a terminal one more ENTER, a line of its own, ends the run.
     out << "\nPlease press ENTER twice to exit...\n" << std::flush;
-    // Not ignore(2): it peeks at a third character once it has two, and at
-    // a terminal that waits for yet another ENTER.
-    in.get();
-    in.get();
+    for (int line = 0; line < 2; ++line) {
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
 }
 
 Interview run_interview(std::istream& in, std::ostream& out, std::ostream& err,
@@ -146,12 +155,9 @@ Interview run_interview(std::istream& in, std::ostream& out, std::ostream& err,
     print_result_screen(out, run.participant, run.scores);
     // Saved even when the screen could not be written: the answers are
     // complete and are not to be lost.
-    const std::error_code error = save_result_file(result_path, run.participant, run.responses, run.scores);
-    run.saved = !error;
+    run.save = save_result_file(result_path, run.participant, run.responses, run.scores);
     out.flush();
-    if (error) {
-        err << "dass42: could not save results to " << result_path.string() << ": " << error.message() << '\n';
-    }
+    report_save(err, result_path, run.save);
     // Nobody can have seen a request for ENTER that could not be written.
     if (out) {
         wait_for_exit(in, out);
@@ -160,28 +166,9 @@ Interview run_interview(std::istream& in, std::ostream& out, std::ostream& err,
     return run;
 }
 
-Interview run_interview()
-{
-    // A reader that went away, or a file size limit, then shows up as a
-    // failed write, reported and survived, instead of killing the run
-    // before or while it saves the answers.
-    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
-    static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
-    ConsoleInput console_in(STDIN_FILENO);
-    std::istream in(&console_in);
-    ConsoleOutput console_out(STDOUT_FILENO);
-    std::ostream out(&console_out);
-    Interview run = run_interview(in, out, std::cerr, result_file_name);
-    if (!run.shown) {
-        std::cerr << "dass42: could not write to standard output: "
-                  << (console_out.failure != 0 ? std::strerror(console_out.failure) : "output error") << '\n';
-    }
-    return run;
-}
-
 bool succeeded(const Interview& run)
 {
-    return run.answered == item_count && run.saved && run.shown;
+    return run.answered == item_count && run.save.in_place && !run.save.error && run.shown;
 }
 
 } // namespace dass42

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "instrument/scoring.hpp"
+#include "posix/replace_file.hpp"
 #include "report/participant.hpp"
 
 namespace dass42 {
@@ -16,22 +17,19 @@ struct Interview {
     Responses responses;
     ScaleScores scores;
     std::size_t answered = 0; // item_count once the questionnaire is complete
-    bool saved = false;
-    bool shown = false; // everything meant for the participant was written
+    Replacement save;         // in_place once the results are in the result file
+    bool shown = false;       // everything meant for the participant was written
 };
 
 // One whole interview, from the greeting to the exit wait. Failures are
-// reported on err as they happen, except a failure to write to out, whose
-// reason only the owner of out knows; the result tells what became of
+// reported on err as they happen, except a failure to write to out, which
+// the caller reports once out is closed; the result tells what became of
 // the run.
 Interview run_interview(std::istream& in, std::ostream& out, std::ostream& err,
                         const std::filesystem::path& result_path);
 
-// The interview at the console, saving to the result file in the working
-// directory, and reporting why standard output failed if it did.
-Interview run_interview();
-
-// Whether the run answered every item, saved the results and showed them.
+// Whether the run answered every item, saved the results durably and
+// showed them.
 bool succeeded(const Interview& run);
 
 Participant read_participant(std::istream& in, std::ostream& out);
@@ -40,6 +38,8 @@ Participant read_participant(std::istream& in, std::ostream& out);
 // returns how many were answered.
 std::size_t administer_items(std::istream& in, std::ostream& out, Responses& responses);
 
+// Asks for ENTER, then discards the rest of the last answer's line and
+// waits for one more line, or the end of input.
 void wait_for_exit(std::istream& in, std::ostream& out);
 
 } // namespace dass42

@@ -3,23 +3,40 @@
 #include <ios>
 #include <locale>
 #include <streambuf>
+#include <system_error>
 
 namespace dass42 {
 
-WordRead read_word(std::istream& in, std::string& word, std::size_t limit)
+namespace {
+
+bool continues_a_character(char c)
+{
+    constexpr auto continuation_mask = 0xC0U;
+    constexpr auto continuation = 0x80U;
+    return (static_cast<unsigned char>(c) & continuation_mask) == continuation;
+}
+
+} // namespace
+
+WordRead read_word(std::istream& in, std::string& word, WordLimit limit)
 {
     using traits = std::istream::traits_type;
     word.clear();
+    // Room for the longest word kept, taken at once, so that the word
+    // never grows past it.
+    word.reserve(limit.bytes);
     const std::istream::sentry after_leading_whitespace(in);
     if (!after_leading_whitespace) {
         return WordRead::Ended;
     }
     const auto& classes = std::use_facet<std::ctype<char>>(in.getloc());
     std::streambuf& source = *in.rdbuf();
+    std::size_t characters = 0;
     bool too_long = false;
     try {
         for (auto next = source.sgetc();; next = source.snextc()) {
             if (traits::eq_int_type(next, traits::eof())) {
+                // Remembered, so that nothing reads past the end of input.
                 in.setstate(std::ios::eofbit);
                 break;
             }
@@ -27,13 +44,15 @@ WordRead read_word(std::istream& in, std::string& word, std::size_t limit)
             if (classes.is(std::ctype_base::space, c)) {
                 break;
             }
-            if (word.size() < limit) {
+            if (!continues_a_character(c)) {
+                ++characters;
+            }
+            too_long = too_long || characters > limit.characters || word.size() == limit.bytes;
+            if (!too_long) {
                 word += c;
-            } else {
-                too_long = true;
             }
         }
-    } catch (...) {
+    } catch (const std::system_error&) {
         // The stream's own extractors turn a failing source into a bad
         // stream; so does this one.
         word.clear();

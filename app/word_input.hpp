@@ -8,13 +8,22 @@ namespace dass42 {
 
 enum class WordRead {
     Taken,   // word holds the whole word
-    TooLong, // the word was longer than the limit; it was read and dropped
+    TooLong, // the word was over a limit; it was read and dropped
     Ended,   // no word: input ended or failed first
 };
 
+// How much of a word is kept. A character is a byte that is not a UTF-8
+// continuation byte, so a name in any script counts as it reads.
+struct WordLimit {
+    std::size_t characters;
+    std::size_t bytes;
+};
+
 // Reads the next whitespace-delimited word as formatted extraction does,
-// but never holds more than `limit` characters of it, so no input, however
-// long, decides how much memory a run takes.
-WordRead read_word(std::istream& in, std::string& word, std::size_t limit);
+// but never holds more than limit.bytes of it, so no input, however long,
+// decides how much memory a run takes. A source that fails makes the
+// stream bad; any other exception, running out of memory say, goes on to
+// the caller.
+WordRead read_word(std::istream& in, std::string& word, WordLimit limit);
 
 } // namespace dass42

@@ -59,7 +59,7 @@ constexpr std::int32_t highest_total = highest_rating * static_cast<std::int32_t
 
 void check_complete(const Interview& run, const std::filesystem::path& result, const std::string& err)
 {
-    require(run.saved && run.shown && succeeded(run), "a complete run succeeds");
+    require(run.save.in_place && run.shown && succeeded(run), "a complete run succeeds");
     require(err.empty(), "a complete run reports nothing");
     ScaleScores sums;
     for (const Item& item : item_bank) {
@@ -100,11 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (run.answered == item_count) {
         check_complete(run, result, err.str());
     } else {
-        require(!run.saved && !std::filesystem::exists(result), "an incomplete run saves nothing");
+        require(!run.save.in_place && !std::filesystem::exists(result), "an incomplete run saves nothing");
         require(err.str().starts_with("dass42: questionnaire not completed: "), "an incomplete run says so");
         require(out.str().find("Your test results") == std::string::npos, "an incomplete run shows no results");
     }
     const auto files = std::distance(std::filesystem::directory_iterator(scratch_directory()), {});
-    require(files == (run.saved ? 1 : 0), "no temporary file is left behind");
+    require(files == (run.save.in_place ? 1 : 0), "no temporary file is left behind");
     return 0;
 }

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <ostream>
 #include <string_view>
-#include <system_error>
 
 #include "instrument/scoring.hpp"
+#include "posix/replace_file.hpp"
 #include "report/participant.hpp"
 
 namespace dass42 {
@@ -16,10 +16,9 @@ inline constexpr std::string_view result_file_name = "dass42result.txt";
 void write_result_file(std::ostream& out, const Participant& participant, const Responses& responses,
                        const ScaleScores& scores);
 
-// Replaces the file at path with the record of a run, all at once: what
-// stood there before stays untouched unless the new record was written
-// in full. Returns why it could not, or an empty error_code.
-std::error_code save_result_file(const std::filesystem::path& path, const Participant& participant,
-                                 const Responses& responses, const ScaleScores& scores);
+// Replaces the file at path with the record of a run, all at once and
+// privately (see replace_file).
+Replacement save_result_file(const std::filesystem::path& path, const Participant& participant,
+                             const Responses& responses, const ScaleScores& scores);
 
 } // namespace dass42

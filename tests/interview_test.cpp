@@ -348,7 +348,7 @@ TEST(Interview, UnwritableOutputStillSavesButSkipsTheExitWait)
 
         EXPECT_FALSE(run.shown) << room;
         EXPECT_FALSE(succeeded(run)) << room;
-        EXPECT_TRUE(run.saved) << room;
+        EXPECT_TRUE(run.save.in_place) << room;
         EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
         EXPECT_EQ(err.str(), "") << "the caller, which knows the reason, reports it";
         EXPECT_EQ(left_unread(in), "\n\nleft over") << room;

@@ -1,16 +1,21 @@
 #include "run_program.hpp"
 
+#include "support.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <grp.h>
 #include <unistd.h>
 
 namespace dass42::test {
@@ -18,20 +23,6 @@ namespace dass42::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Pipe {
-    int read_end = -1;
-    int write_end = -1;
-};
-
-Pipe make_pipe()
-{
-    std::array<int, 2> ends{};
-    if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    return {ends[0], ends[1]};
-}
 
 // A regular file nobody else can open, for the program's standard output.
 int make_output_file()
@@ -68,6 +59,11 @@ bool set_limit(int resource, std::optional<rlim_t> bytes)
     return ::setrlimit(resource, &limit) == 0;
 }
 
+bool become(const std::optional<Account>& account)
+{
+    return !account || (::setgroups(0, nullptr) == 0 && ::setgid(account->gid) == 0 && ::setuid(account->uid) == 0);
+}
+
 [[noreturn]] void exec_in(const std::filesystem::path& directory, const Setup& setup, int stdin_fd, int stdout_fd,
                           int stderr_fd)
 {
@@ -81,14 +77,21 @@ bool set_limit(int resource, std::optional<rlim_t> bytes)
     if (setup.input_from) {
         stdin_fd = ::open(setup.input_from->c_str(), O_RDONLY);
     }
+    if (setup.tmpdir) {
+        ::setenv("TMPDIR", setup.tmpdir->c_str(), 1);
+    }
     if (stdin_fd < 0 || stdout_fd < 0 || ::chdir(directory.c_str()) != 0 ||
-        !set_limit(RLIMIT_AS, setup.address_space) || !set_limit(RLIMIT_FSIZE, setup.file_size) ||
-        (setup.nonblocking_input && ::fcntl(stdin_fd, F_SETFL, O_NONBLOCK) != 0) ||
-        ::dup2(stdin_fd, STDIN_FILENO) < 0 || ::dup2(stdout_fd, STDOUT_FILENO) < 0 ||
-        ::dup2(stderr_fd, STDERR_FILENO) < 0) {
+        !set_limit(RLIMIT_FSIZE, setup.file_size) || ::dup2(stdin_fd, STDIN_FILENO) < 0 ||
+        ::dup2(stdout_fd, STDOUT_FILENO) < 0 || ::dup2(stderr_fd, STDERR_FILENO) < 0 || !become(setup.account) ||
+        (!setup.refused.empty() && !refuse(setup.refused))) {
         ::_exit(127);
     }
-    ::execl(DASS42_PROGRAM, DASS42_PROGRAM, static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(DASS42_PROGRAM)}; // NOLINT(cppcoreguidelines-pro-type-const-cast)
+    for (const std::string& argument : setup.arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str())); // NOLINT(cppcoreguidelines-pro-type-const-cast)
+    }
+    argv.push_back(nullptr);
+    ::execv(DASS42_PROGRAM, argv.data());
     ::_exit(127);
 }
 
@@ -109,39 +112,22 @@ void take_output(pollfd& stream, std::string& text)
     }
 }
 
-// The program's input, given as fast as it takes it or in bursts with
-// pauses between them.
-struct Feed {
-    std::string_view rest;
-    std::size_t burst;
-    std::chrono::milliseconds pause;
-    std::size_t left_in_burst;
-    Clock::time_point resume_at{};
-
-    [[nodiscard]] bool holding() const { return Clock::now() < resume_at; }
-
-    // Writes what the program can take of the current burst; closes its
-    // input once all is written or it no longer reads.
-    void give(pollfd& stream)
-    {
-        if (stream.fd < 0 || holding() || (stream.revents == 0 && !rest.empty())) {
-            return;
-        }
-        const std::size_t size = burst == 0 ? rest.size() : std::min(rest.size(), left_in_burst);
-        const ssize_t put = size == 0 ? 0 : ::write(stream.fd, rest.data(), size);
-        if (put > 0) {
-            rest.remove_prefix(static_cast<std::size_t>(put));
-            left_in_burst -= std::min(left_in_burst, static_cast<std::size_t>(put));
-        }
-        if ((put < 0 && errno != EAGAIN) || rest.empty()) {
-            ::close(stream.fd);
-            stream.fd = -1;
-        } else if (burst != 0 && left_in_burst == 0) {
-            left_in_burst = burst;
-            resume_at = Clock::now() + pause;
-        }
+// Writes what the program takes of its input; closes its input once all
+// is written or it no longer reads.
+void give(pollfd& stream, std::string_view& rest)
+{
+    if (stream.fd < 0 || (stream.revents == 0 && !rest.empty())) {
+        return;
     }
-};
+    const ssize_t put = rest.empty() ? 0 : ::write(stream.fd, rest.data(), rest.size());
+    if (put > 0) {
+        rest.remove_prefix(static_cast<std::size_t>(put));
+    }
+    if ((put < 0 && errno != EAGAIN) || rest.empty()) {
+        ::close(stream.fd);
+        stream.fd = -1;
+    }
+}
 
 } // namespace
 
@@ -152,16 +138,16 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
     if (::signal(SIGPIPE, SIG_IGN) == SIG_ERR) {
         throw std::runtime_error("cannot ignore SIGPIPE");
     }
-    const Pipe in = make_pipe();
-    const Pipe out = make_pipe();
-    const Pipe err = make_pipe();
+    Pipe in;
+    Pipe out;
+    Pipe err;
     int stdout_fd = out.write_end;
     if (setup.output == Output::Full) {
         stdout_fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
     } else if (setup.output == Output::File) {
         stdout_fd = make_output_file();
     } else if (setup.output == Output::Closed) {
-        ::close(out.read_end);
+        ::close(std::exchange(out.read_end, -1));
     }
     const pid_t child = ::fork();
     if (child < 0) {
@@ -170,9 +156,9 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
     if (child == 0) {
         exec_in(directory, setup, in.read_end, stdout_fd, err.write_end);
     }
-    ::close(in.read_end);
-    ::close(out.write_end);
-    ::close(err.write_end);
+    for (int* end : {&in.read_end, &out.write_end, &err.write_end}) {
+        ::close(std::exchange(*end, -1));
+    }
     if (::fcntl(in.write_end, F_SETFL, O_NONBLOCK) != 0) {
         throw std::runtime_error("cannot make the input pipe non-blocking");
     }
@@ -181,20 +167,18 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
     // while it is open, alongside reading what it prints. A program that
     // neither prints nor ends within ten seconds has hung and is killed.
     Finished finished;
-    Feed feed{input, setup.burst, setup.pause, setup.burst};
+    std::string_view rest = input;
     const bool collect_out = setup.output == Output::Pipe;
-    std::array<pollfd, 3> watched{
-        {{collect_out ? out.read_end : -1, POLLIN, 0}, {err.read_end, POLLIN, 0}, {in.write_end, POLLOUT, 0}}};
-    if (!collect_out && setup.output != Output::Closed) {
-        ::close(out.read_end);
-    }
+    // The watched ends are closed as they end, so the pipes no longer own them.
+    std::array<pollfd, 3> watched{{{collect_out ? std::exchange(out.read_end, -1) : -1, POLLIN, 0},
+                                   {std::exchange(err.read_end, -1), POLLIN, 0},
+                                   {std::exchange(in.write_end, -1), POLLOUT, 0}}};
     auto quiet_since = Clock::now();
     while (watched[0].fd >= 0 || watched[1].fd >= 0) {
-        feed.give(watched[2]);
-        watched[2].events = feed.holding() ? 0 : POLLOUT;
-        if (::poll(watched.data(), watched.size(), feed.holding() ? 10 : 1000) > 0) {
+        give(watched[2], rest);
+        if (::poll(watched.data(), watched.size(), 1000) > 0) {
             quiet_since = Clock::now();
-        } else if (Clock::now() - quiet_since > std::chrono::seconds(10) && !feed.holding()) {
+        } else if (Clock::now() - quiet_since > std::chrono::seconds(10)) {
             ::kill(child, SIGKILL);
             break;
         }
@@ -214,7 +198,7 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
     if (setup.output == Output::File) {
         finished.out = contents(stdout_fd);
     }
-    if (stdout_fd != out.write_end) {
+    if (setup.output == Output::Full || setup.output == Output::File) {
         ::close(stdout_fd);
     }
     return finished;

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <chrono>
-#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/types.h>
+
+#include "seccomp_refusal.hpp"
 
 namespace dass42::test {
 
@@ -26,17 +27,23 @@ enum class Output {
     Closed, // a pipe whose reader is gone before the program starts
 };
 
+// Another account for the program to run as.
+struct Account {
+    uid_t uid;
+    gid_t gid;
+};
+
 // The environment a run gets. The program always starts with SIGPIPE and
 // SIGXFSZ at their default actions, so that how it copes is its own doing.
 struct Setup {
     Output output = Output::Pipe;
+    std::vector<std::string> arguments{};
     std::optional<std::filesystem::path> input_from{}; // standard input opened from this path, not the pipe
-    bool nonblocking_input = false;
-    std::size_t burst = 0;              // the input pipe is given this many bytes at a time (0: all at once)
-    std::chrono::milliseconds pause{0}; // between bursts
     std::optional<mode_t> umask{};
-    std::optional<rlim_t> address_space{}; // RLIMIT_AS, in bytes
-    std::optional<rlim_t> file_size{};     // RLIMIT_FSIZE, in bytes
+    std::optional<rlim_t> file_size{};              // RLIMIT_FSIZE, in bytes
+    std::optional<Account> account{};               // run as this uid and gid, with no other groups
+    std::optional<std::filesystem::path> tmpdir{};  // TMPDIR
+    std::vector<Refusal> refused{};                 // system calls that fail, as a seccomp filter makes them
 };
 
 // Runs the built program in directory, feeding input through a pipe that

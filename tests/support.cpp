@@ -1,16 +1,38 @@
 #include "support.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace dass42::test {
 
-ScratchDir::ScratchDir()
+Pipe::Pipe()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dass42-test-XXXXXX").string();
+    std::array<int, 2> ends{};
+    if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    read_end = ends[0];
+    write_end = ends[1];
+}
+
+Pipe::~Pipe()
+{
+    for (const int fd : {read_end, write_end}) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+}
+
+ScratchDir::ScratchDir(const std::filesystem::path& base)
+{
+    std::string pattern = (base / "dass42-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a scratch directory");
     }

@@ -12,12 +12,24 @@
 
 namespace dass42::test {
 
-// A fresh empty directory under the system's temporary directory,
-// removed with everything in it when the test is done.
+// A pipe whose ends are closed with it, unless taken (set to -1) first.
+struct Pipe {
+    int read_end = -1;
+    int write_end = -1;
+
+    Pipe();
+    ~Pipe();
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+};
+
+// A fresh empty directory under the system's temporary directory, or
+// under base, removed with everything in it when the test is done.
 struct ScratchDir {
     std::filesystem::path path;
 
-    ScratchDir();
+    ScratchDir() : ScratchDir(std::filesystem::temp_directory_path()) {}
+    explicit ScratchDir(const std::filesystem::path& base);
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;

@@ -5,6 +5,7 @@
 #include <istream>
 #include <iterator>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -13,38 +14,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app/console_input.hpp"
-#include "app/console_output.hpp"
+#include "posix/descriptor_input.hpp"
+#include "posix/descriptor_output.hpp"
+#include "posix/stream_error.hpp"
 #include "support.hpp"
 
 namespace dass42 {
 namespace {
 
 using namespace std::chrono_literals;
-
-struct Pipe {
-    int read_end = -1;
-    int write_end = -1;
-
-    Pipe()
-    {
-        std::array<int, 2> ends{};
-        if (::pipe2(ends.data(), O_CLOEXEC) == 0) {
-            read_end = ends[0];
-            write_end = ends[1];
-        }
-    }
-    ~Pipe()
-    {
-        for (const int fd : {read_end, write_end}) {
-            if (fd >= 0) {
-                ::close(fd);
-            }
-        }
-    }
-    Pipe(const Pipe&) = delete;
-    Pipe& operator=(const Pipe&) = delete;
-};
+using test::Pipe;
 
 // An open descriptor, closed at the end of the test.
 struct Descriptor {
@@ -85,18 +64,18 @@ std::string numbered(std::size_t lines)
 
 // More than the buffer holds between two flushes arrives whole and in
 // order.
-TEST(ConsoleOutput, TextLongerThanItsBufferArrivesWhole)
+TEST(DescriptorOutput, TextLongerThanItsBufferArrivesWhole)
 {
     const test::ScratchDir dir;
     const Descriptor file(::open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
     ASSERT_GE(file.fd, 0);
     const std::string text = numbered(5000);
     {
-        ConsoleOutput console(file.fd);
+        DescriptorOutput console(file.fd);
         std::ostream out(&console);
         out << text << std::flush;
         EXPECT_TRUE(out);
-        EXPECT_EQ(console.failure, 0);
+        EXPECT_FALSE(console.error());
     }
     const std::string written = test::read_file(dir / "out");
     EXPECT_TRUE(written == text) << written.size() << " bytes written of " << text.size();
@@ -104,7 +83,7 @@ TEST(ConsoleOutput, TextLongerThanItsBufferArrivesWhole)
 
 // A non-blocking descriptor that is full for the moment is waited on, not
 // taken as broken.
-TEST(ConsoleOutput, FullNonBlockingPipeIsWaitedOn)
+TEST(DescriptorOutput, FullNonBlockingPipeIsWaitedOn)
 {
     const Pipe pipe;
     ASSERT_EQ(::fcntl(pipe.write_end, F_SETFL, O_NONBLOCK), 0);
@@ -115,11 +94,11 @@ TEST(ConsoleOutput, FullNonBlockingPipeIsWaitedOn)
         received = all_of(pipe.read_end);
     });
     {
-        ConsoleOutput console(pipe.write_end);
+        DescriptorOutput console(pipe.write_end);
         std::ostream out(&console);
         out << text << std::flush;
         EXPECT_TRUE(out);
-        EXPECT_EQ(console.failure, 0);
+        EXPECT_FALSE(console.error());
     }
     ::close(pipe.write_end);
     reader.join();
@@ -128,7 +107,7 @@ TEST(ConsoleOutput, FullNonBlockingPipeIsWaitedOn)
 
 // Input left non-blocking, with nothing there yet, is waited for; only the
 // real end of input ends it.
-TEST(ConsoleInput, NonBlockingInputIsWaitedFor)
+TEST(DescriptorInput, NonBlockingInputIsWaitedFor)
 {
     Pipe pipe;
     ASSERT_EQ(::fcntl(pipe.read_end, F_SETFL, O_NONBLOCK), 0);
@@ -139,27 +118,56 @@ TEST(ConsoleInput, NonBlockingInputIsWaitedFor)
         }
         ::close(std::exchange(pipe.write_end, -1));
     });
-    ConsoleInput console(pipe.read_end);
+    DescriptorInput console(pipe.read_end);
     std::istream in(&console);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     writer.join();
     EXPECT_EQ(text, "Ann Lee\n1 2");
-    EXPECT_EQ(console.failure, 0);
+    EXPECT_FALSE(console.error());
 }
 
-// A read that fails makes the stream bad, not merely ended, and keeps the
-// reason.
-TEST(ConsoleInput, ReadErrorMakesTheStreamBadWithItsReason)
+// A read that fails makes the stream bad, not merely ended, and a write
+// that fails makes it fail; either way the one helper gives the reason,
+// and a stream with no descriptor behind it that failed gets a general one.
+TEST(StreamError, FailedReadsAndWritesGiveTheirReasonAlike)
 {
     const test::ScratchDir dir;
     const Descriptor directory(::open(dir.path.c_str(), O_RDONLY | O_CLOEXEC));
     ASSERT_GE(directory.fd, 0);
-    ConsoleInput console(directory.fd);
-    std::istream in(&console);
+    DescriptorInput reader(directory.fd);
+    std::istream in(nullptr);
+    attach(in, reader);
     std::string word;
     EXPECT_FALSE(in >> word);
     EXPECT_TRUE(in.bad());
-    EXPECT_EQ(read_failure(in), "Is a directory");
+    EXPECT_EQ(stream_error(in), std::errc::is_a_directory);
+
+    const Descriptor full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+    ASSERT_GE(full.fd, 0);
+    DescriptorOutput writer(full.fd);
+    std::ostream out(nullptr);
+    attach(out, writer);
+    EXPECT_FALSE(stream_error(out)) << "nothing has failed yet";
+    EXPECT_FALSE(out << "text" << std::flush);
+    EXPECT_EQ(stream_error(out), std::errc::no_space_on_device);
+
+    std::istringstream ended("");
+    EXPECT_FALSE(ended >> word);
+    EXPECT_EQ(stream_error(ended), std::errc::io_error);
+}
+
+// A write error that only the close reports is kept like any other; the
+// descriptor is closed either way.
+TEST(DescriptorOutput, CloseReportsAnEarlierFailureAndClosesTheDescriptor)
+{
+    const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    DescriptorOutput writer(fd);
+    std::ostream out(&writer);
+    out << "buffered, written at the close";
+    writer.close();
+    EXPECT_EQ(writer.error(), std::errc::no_space_on_device);
+    EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "the descriptor is closed";
 }
 
 } // namespace

@@ -1,0 +1,363 @@
+// The result file as the built program saves it, tried as a hostile or
+// unlucky user would: other accounts' files, file systems that refuse to
+// set access, directories that cannot be read, signals during the save.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include "run_program.hpp"
+#include "support.hpp"
+
+namespace dass42::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* acl_attribute = "system.posix_acl_access";
+
+// Accounts that exist only as numbers: nobody else's files are involved.
+constexpr Account participant{.uid = 1234, .gid = 1234};
+constexpr uid_t other_user = 4321;
+constexpr gid_t team = 4321;
+
+bool running_as_root()
+{
+    return ::geteuid() == 0;
+}
+
+struct FileInfo {
+    mode_t mode;
+    uid_t uid;
+    gid_t gid;
+};
+
+std::optional<FileInfo> info_of(const std::filesystem::path& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileInfo{.mode = info.st_mode & 07777, .uid = info.st_uid, .gid = info.st_gid};
+}
+
+std::string acl_of(const std::filesystem::path& path)
+{
+    std::array<char, 256> value{};
+    const ssize_t size = ::getxattr(path.c_str(), acl_attribute, value.data(), value.size());
+    return size > 0 ? std::string(value.data(), static_cast<std::size_t>(size)) : std::string{};
+}
+
+// The bytes Linux keeps for the ACL `setfacl -m u:4321:r` gives a 0600
+// file: owner rw, user 4321 r, owning group none, mask r, others none.
+std::string acl_letting_other_user_read()
+{
+    constexpr std::uint32_t no_id = 0xFFFFFFFF;
+    struct Entry {
+        std::uint16_t tag;
+        std::uint16_t permissions;
+        std::uint32_t id;
+    };
+    const std::array<Entry, 5> entries{{
+        {0x01, 6, no_id},      // owner
+        {0x02, 4, other_user}, // named user
+        {0x04, 0, no_id},      // owning group
+        {0x10, 4, no_id},      // mask
+        {0x20, 0, no_id},      // others
+    }};
+    std::string bytes;
+    const auto put = [&](auto value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    put(std::uint32_t{2}); // the format's version
+    for (const Entry& entry : entries) {
+        put(entry.tag);
+        put(entry.permissions);
+        put(entry.id);
+    }
+    return bytes;
+}
+
+struct Earlier {
+    mode_t mode;
+    uid_t uid;
+    gid_t gid;
+    bool acl = false;
+};
+
+struct AccessCase {
+    std::string name;
+    std::optional<Earlier> earlier;
+    std::optional<Account> runner; // root if not given
+    std::vector<Refusal> refused;
+    FileInfo saved;
+    bool acl_kept = false;
+};
+
+const Refusal fchmod_unsupported{SYS_fchmod, ENOSYS};
+const Refusal fchown_refused{SYS_fchown, EPERM};
+const Refusal acl_unsupported{SYS_fsetxattr, EOPNOTSUPP};
+
+// Every case runs the whole program as root or as the participant, and
+// checks the saved file's content, mode, owner and group, and that
+// nothing else is left in the directory.
+const auto access_cases = std::to_array<AccessCase>({
+    {"new file, root", std::nullopt, std::nullopt, {}, {0600, 0, 0}},
+    {"new file, participant", std::nullopt, participant, {}, {0600, participant.uid, participant.gid}},
+    {"root's own file keeps its bits and group", Earlier{0640, 0, team}, std::nullopt, {}, {0640, 0, team}},
+    {"participant's own file keeps its bits", Earlier{0664, participant.uid, participant.gid}, participant, {},
+     {0664, participant.uid, participant.gid}},
+    {"another account's 0666 file lends nothing to root", Earlier{0666, other_user, team}, std::nullopt, {},
+     {0600, 0, 0}},
+    {"another account's 0666 file lends nothing to the participant", Earlier{0666, other_user, team}, participant, {},
+     {0600, participant.uid, participant.gid}},
+    {"a group the participant may not set gets no more than others", Earlier{0640, participant.uid, team},
+     participant, {}, {0600, participant.uid, participant.gid}},
+    {"a group that cannot be set gets what others get", Earlier{0644, 0, team}, std::nullopt, {fchown_refused},
+     {0644, 0, 0}},
+    {"bits that cannot be set leave the file private", Earlier{0644, 0, team}, std::nullopt, {fchmod_unsupported},
+     {0600, 0, team}},
+    {"neither owner calls nor bits: saved private", Earlier{0644, 0, team}, std::nullopt,
+     {fchown_refused, fchmod_unsupported}, {0600, 0, 0}},
+    {"set-id and sticky bits are not lent", Earlier{06755, 0, 0}, std::nullopt, {}, {0755, 0, 0}},
+    {"an ACL is kept", Earlier{0600, 0, 0, true}, std::nullopt, {}, {0640, 0, 0}, true},
+    {"an ACL that cannot be set leaves the owner's bits alone", Earlier{0600, 0, 0, true}, std::nullopt,
+     {acl_unsupported}, {0600, 0, 0}},
+});
+
+TEST(Saving, AccessComesOnlyFromTheRunnersOwnEarlierFileAndNeverCostsTheSave)
+{
+    if (!running_as_root()) {
+        GTEST_SKIP() << "needs root, to make other accounts' files and run as another account";
+    }
+    for (const AccessCase& c : access_cases) {
+        const ScratchDir dir;
+        // Writable by the participant, as a shared directory would be.
+        ASSERT_EQ(::chmod(dir.path.c_str(), 0777), 0);
+        const std::filesystem::path result = dir / "dass42result.txt";
+        if (c.earlier) {
+            write_file(result, "earlier results");
+            ASSERT_EQ(::chown(result.c_str(), c.earlier->uid, c.earlier->gid), 0) << c.name;
+            ASSERT_EQ(::chmod(result.c_str(), c.earlier->mode), 0) << c.name;
+            if (c.earlier->acl) {
+                const std::string acl = acl_letting_other_user_read();
+                ASSERT_EQ(::setxattr(result.c_str(), acl_attribute, acl.data(), acl.size(), 0), 0)
+                    << c.name << ": " << std::strerror(errno);
+            }
+        }
+        const Finished finished =
+            run_program(dir.path, fixture("all_ones.in"), {.umask = 022, .account = c.runner, .refused = c.refused});
+
+        EXPECT_EQ(finished.status, 0) << c.name << ": " << finished.err;
+        EXPECT_EQ(read_file(result), fixture("all_ones.dass42result.txt")) << c.name;
+        const std::optional<FileInfo> saved = info_of(result);
+        ASSERT_TRUE(saved) << c.name;
+        EXPECT_EQ(saved->mode, c.saved.mode) << c.name << std::oct << ": mode " << saved->mode;
+        EXPECT_EQ(saved->uid, c.saved.uid) << c.name;
+        EXPECT_EQ(saved->gid, c.saved.gid) << c.name;
+        EXPECT_EQ(acl_of(result), c.acl_kept ? acl_letting_other_user_read() : "") << c.name;
+        EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"}) << c.name;
+    }
+}
+
+// Where the directory cannot hold a file without a name, the named
+// temporary beside the result is used, with the same access rules.
+TEST(Saving, WithoutUnnamedFilesTheNamedTemporaryIsUsed)
+{
+    const ScratchDir dir;
+    write_file(dir / "dass42result.txt", "earlier results");
+    ASSERT_EQ(::chmod((dir / "dass42result.txt").c_str(), 0640), 0);
+    const Finished finished = run_program(dir.path, fixture("all_ones.in"),
+                                          {.refused = {Refusal{SYS_openat, EOPNOTSUPP, 2, O_TMPFILE}}});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+    EXPECT_EQ(mode_of(dir / "dass42result.txt"), 0640);
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
+}
+
+// A drop-box the participant may write and search but not list: the
+// directory cannot be opened to be flushed, and that is no failure.
+TEST(Saving, DirectoryThatCannotBeReadIsAnOrdinaryPlaceToSave)
+{
+    if (!running_as_root()) {
+        GTEST_SKIP() << "needs root, to run as an account the directory does not let read";
+    }
+    const ScratchDir dir;
+    ASSERT_EQ(::chown(dir.path.c_str(), participant.uid, participant.gid), 0);
+    ASSERT_EQ(::chmod(dir.path.c_str(), 0300), 0);
+    const Finished finished = run_program(dir.path, fixture("all_ones.in"), {.account = participant});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
+}
+
+bool strace_installed()
+{
+    return std::system("strace -V >/dev/null 2>&1") == 0;
+}
+
+// The program under strace, its system calls changed by `inject`, with
+// standard input from the complete answers and its output discarded.
+struct Traced {
+    pid_t strace = -1;
+
+    Traced(const std::filesystem::path& directory, const std::string& inject)
+    {
+        strace = ::fork();
+        if (strace == 0) {
+            const int in = ::open(DASS42_FIXTURES "/all_ones.in", O_RDONLY);
+            const int nowhere = ::open("/dev/null", O_WRONLY);
+            if (in < 0 || nowhere < 0 || ::chdir(directory.c_str()) != 0 || ::dup2(in, 0) < 0 ||
+                ::dup2(nowhere, 1) < 0 || ::dup2(nowhere, 2) < 0) {
+                ::_exit(127);
+            }
+            ::execlp("strace", "strace", "-o", "/dev/null", "-e", inject.c_str(), DASS42_PROGRAM,
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~Traced()
+    {
+        if (strace > 0) {
+            ::kill(strace, SIGKILL);
+            ::waitpid(strace, nullptr, 0);
+        }
+    }
+    Traced(const Traced&) = delete;
+    Traced& operator=(const Traced&) = delete;
+
+    // The program strace runs, once it has started.
+    [[nodiscard]] pid_t program() const
+    {
+        for (auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;
+             std::this_thread::sleep_for(10ms)) {
+            std::ifstream children("/proc/" + std::to_string(strace) + "/task/" + std::to_string(strace) +
+                                   "/children");
+            pid_t child = -1;
+            if (children >> child) {
+                return child;
+            }
+        }
+        return -1;
+    }
+
+    // Waits until the program is in the system call numbered `call`.
+    static bool wait_until_in(pid_t program, long call)
+    {
+        for (auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;
+             std::this_thread::sleep_for(5ms)) {
+            std::ifstream state("/proc/" + std::to_string(program) + "/syscall");
+            long number = -1;
+            if (state >> number && number == call) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The program's blocked signals, as /proc shows them.
+    static std::uint64_t blocked(pid_t program)
+    {
+        std::ifstream status("/proc/" + std::to_string(program) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("SigBlk:")) {
+                return std::stoull(line.substr(line.find_first_not_of(" \t", 7)), nullptr, 16);
+            }
+        }
+        return 0;
+    }
+
+    // How strace ended: as the program did.
+    std::optional<int> wait()
+    {
+        int status = 0;
+        if (::waitpid(std::exchange(strace, -1), &status, 0) < 0) {
+            return std::nullopt;
+        }
+        return status;
+    }
+};
+
+// Every signal but SIGKILL and SIGSTOP, which cannot be blocked.
+constexpr std::uint64_t every_blockable_signal = ~((std::uint64_t{1} << (SIGKILL - 1)) | (std::uint64_t{1} << (SIGSTOP - 1)));
+
+// A signal that arrives while the record is being flushed to disk finds
+// every signal that can be held held: the save completes, and then the
+// signal takes effect. SIGKILL cannot be held: it ends the run at once,
+// and since the record has no name yet, nothing is left of it.
+TEST(Saving, NoSignalDuringTheSaveLeavesTheRecordUnderAnotherName)
+{
+    if (!strace_installed()) {
+        GTEST_SKIP() << "needs strace, to hold the save open";
+    }
+    struct Case {
+        int signal;
+        bool new_file;
+    };
+    for (const Case c : {Case{SIGUSR1, true}, Case{SIGALRM, true}, Case{SIGTERM, true}, Case{SIGKILL, false}}) {
+        const ScratchDir dir;
+        write_file(dir / "dass42result.txt", "earlier results");
+        Traced traced(dir.path, "inject=fsync:delay_enter=1000000:when=1");
+        const pid_t program = traced.program();
+        ASSERT_GT(program, 0);
+        ASSERT_TRUE(Traced::wait_until_in(program, SYS_fsync)) << "the save never flushed";
+        EXPECT_EQ(Traced::blocked(program) & every_blockable_signal, every_blockable_signal)
+            << std::hex << Traced::blocked(program);
+        ASSERT_EQ(::kill(program, c.signal), 0);
+        const std::optional<int> status = traced.wait();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << strsignal(c.signal);
+        EXPECT_EQ(read_file(dir / "dass42result.txt"),
+                  c.new_file ? fixture("all_ones.dass42result.txt") : "earlier results")
+            << strsignal(c.signal);
+        EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"}) << strsignal(c.signal);
+    }
+}
+
+// Once the record is in place the results are saved; a directory flush
+// that fails says so, but not as a lost save. EINVAL is a file system
+// that cannot flush a directory, and no failure.
+TEST(Saving, FailedDirectoryFlushIsReportedAsSuchAfterTheSave)
+{
+    if (!strace_installed()) {
+        GTEST_SKIP() << "needs strace, to make the directory's flush fail";
+    }
+    struct Case {
+        std::string error;
+        int status;
+        std::string err;
+    };
+    for (const Case& c :
+         {Case{"EIO", 1, "dass42: results saved to dass42result.txt, but the directory could not be flushed: "
+                         "Input/output error\n"},
+          Case{"EINVAL", 0, ""}}) {
+        const ScratchDir dir;
+        const std::string strace = "strace -o /dev/null -e inject=fsync:error=" + c.error + ":when=2 " DASS42_PROGRAM;
+        const std::string command = "cd '" + dir.path.string() + "' && " + strace + " <" DASS42_FIXTURES
+                                    "/all_ones.in >/dev/null 2>err";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.error;
+        EXPECT_EQ(read_file(dir / "err"), c.err) << c.error;
+        EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt")) << c.error;
+        EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"dass42result.txt", "err"})) << c.error;
+    }
+}
+
+} // namespace
+} // namespace dass42::test
