@@ -183,6 +183,19 @@ TEST(Interview, ReadErrorIsReportedAsSuchAndSavesNothing)
 
 const std::string longest(256, 'n');
 const std::string too_long(257, 'n');
+
+std::string times(const std::string& character, std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += character;
+    }
+    return text;
+}
+
+// A character of two bytes in UTF-8: 256 of them are 512 bytes, and a
+// name of 256 characters all the same.
+const std::string e_acute = "\xC3\xA9";
 const std::string at_most = "\n Please enter at most 256 characters.\n";
 
 struct LongDetail {
@@ -191,8 +204,9 @@ struct LongDetail {
     std::string asked; // the details' prompts as written, refusals included
 };
 
-// A detail of up to 256 bytes is kept as typed; a longer one is refused
-// and its own prompt written again; input ending then leaves it empty.
+// A detail of up to 256 characters is kept as typed; a longer one is
+// refused and its own prompt written again; input ending then leaves it
+// empty.
 const auto long_details = std::to_array<LongDetail>({
     {longest + " Lee 01/02/2015\n",
      {longest, "Lee", "01/02/2015"},
@@ -210,6 +224,15 @@ const auto long_details = std::to_array<LongDetail>({
          "\n Please enter your last name\n\n"
          "\n please enter today's date in format DD/MM/YYYY\n\n" +
          at_most + "\n please enter today's date in format DD/MM/YYYY\n\n"},
+    {times(e_acute, 256) + " Lee 01/02/2015\n",
+     {times(e_acute, 256), "Lee", "01/02/2015"},
+     " Please enter your first name \n\n\n Please enter your last name\n\n"
+     "\n please enter today's date in format DD/MM/YYYY\n\n"},
+    {times(e_acute, 257) + "\nAnn Lee 01/02/2015\n",
+     {"Ann", "Lee", "01/02/2015"},
+     " Please enter your first name \n\n" + at_most +
+         " Please enter your first name \n\n"
+         "\n Please enter your last name\n\n\n please enter today's date in format DD/MM/YYYY\n\n"},
     {"Ann Lee " + too_long,
      {"Ann", "Lee", ""},
      " Please enter your first name \n\n\n Please enter your last name\n\n"
@@ -217,7 +240,7 @@ const auto long_details = std::to_array<LongDetail>({
          at_most + "\n please enter today's date in format DD/MM/YYYY\n\n"},
 });
 
-TEST(Interview, DetailsLongerThan256BytesAreAskedAgain)
+TEST(Interview, DetailsLongerThan256CharactersAreAskedAgain)
 {
     for (const LongDetail& d : long_details) {
         std::istringstream in(d.input);
@@ -271,7 +294,7 @@ TEST(Interview, LastAnswerAtTheVeryEndOfInputCompletesTheRun)
     EXPECT_TRUE(t.out.ends_with("\nPlease press ENTER twice to exit...\n"));
 }
 
-TEST(Interview, ExitWaitTakesExactlyTwoCharacters)
+TEST(Interview, ExitWaitTakesTheRestOfTheLastLineAndOneMore)
 {
     const ScratchDir dir;
     const Transcript t = interview("Ann Lee 01/02/2015\n" + answers("1") + "\nleft over", dir / "dass42result.txt");
@@ -308,13 +331,16 @@ struct TypedInput : std::streambuf {
     }
 };
 
-TEST(Interview, ExitWaitLooksNoFurtherThanTwoCharacters)
+// A blank typed after the last answer, then ENTER: the wait discards
+// the rest of that line and then waits for one more ENTER, looking no
+// further than it.
+TEST(Interview, ExitWaitWaitsForOneMoreLineAndNoFurther)
 {
-    TypedInput typed("\n\nnot typed yet");
+    TypedInput typed(" \n\nnot typed yet");
     std::istream in(&typed);
     std::ostringstream out;
     wait_for_exit(in, out);
-    EXPECT_EQ(typed.looked_at, 2U);
+    EXPECT_EQ(typed.looked_at, 3U);
     EXPECT_EQ(out.str(), "\nPlease press ENTER twice to exit...\n");
 }
 

@@ -21,6 +21,21 @@ std::string ones_on_one_line()
     return line + "\n";
 }
 
+// An answer file as another system saves it: line ends of CR LF, and tabs
+// where the blanks were.
+std::string crlf_and_tabs(const std::string& input)
+{
+    std::string converted;
+    for (const char c : input) {
+        if (c == '\n') {
+            converted += "\r\n";
+        } else {
+            converted += c == ' ' ? '\t' : c;
+        }
+    }
+    return converted;
+}
+
 struct CompleteRun {
     std::string name;
     std::string input;
@@ -36,6 +51,8 @@ TEST(Program, CompleteRunsPrintAndSaveExactly)
          fixture("mixed.dass42result.txt")},
         {"everything on one line", ones_on_one_line(), fixture("all_ones.stdout"),
          fixture("all_ones.dass42result.txt")},
+        {"lines ended by CR LF, answers separated by tabs", crlf_and_tabs(fixture("mixed.in")),
+         fixture("mixed.stdout"), fixture("mixed.dass42result.txt")},
     });
     for (const CompleteRun& run : runs) {
         const ScratchDir dir;
@@ -165,6 +182,65 @@ TEST(Program, UnreadableInputIsReportedWithItsReasonAndSavesNothing)
     EXPECT_EQ(finished.out.find("Your test results"), std::string::npos);
     EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
+}
+
+// --help and --version answer and end, reading nothing and leaving the
+// result file alone; anything else is refused the same way, status 2.
+TEST(Program, ArgumentsAreAnsweredBeforeAnythingIsRead)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out; // the whole output, or its start and end around "..."
+        std::string err;
+    };
+    const std::string refused = "Try 'dass42 --help' for more information.\n";
+    const auto cases = std::to_array<Case>({
+        {{"--help"}, 0, "Usage: dass42\n...\nSee dass42(1).\n", ""},
+        {{"--version"}, 0, "dass42 " DASS42_VERSION "\n", ""},
+        {{"-x"}, 2, "", "dass42: unexpected argument '-x'\n" + refused},
+        {{"--helpx"}, 2, "", "dass42: unexpected argument '--helpx'\n" + refused},
+        {{"answers.txt"}, 2, "", "dass42: unexpected argument 'answers.txt'\n" + refused},
+        {{"--help", "extra"}, 2, "", "dass42: unexpected argument 'extra'\n" + refused},
+        {{"--version", "--help"}, 2, "", "dass42: unexpected argument '--help'\n" + refused},
+    });
+    for (const Case& c : cases) {
+        const ScratchDir dir;
+        write_file(dir / "dass42result.txt", "earlier results");
+        const Finished finished = run_program(dir.path, fixture("all_ones.in"), {.arguments = c.arguments});
+        const std::string name = c.arguments.front() + (c.arguments.size() > 1 ? " " + c.arguments.back() : "");
+        EXPECT_EQ(finished.status, c.status) << name;
+        const std::size_t gap = c.out.find("...");
+        if (gap == std::string::npos) {
+            EXPECT_EQ(finished.out, c.out) << name;
+        } else {
+            EXPECT_TRUE(finished.out.starts_with(c.out.substr(0, gap))) << name << ": " << finished.out;
+            EXPECT_TRUE(finished.out.ends_with(c.out.substr(gap + 3))) << name << ": " << finished.out;
+        }
+        EXPECT_EQ(finished.err, c.err) << name;
+        EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results") << name;
+        EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"}) << name;
+    }
+}
+
+// The usage says what the program does, with what file and statuses.
+TEST(Program, HelpNamesTheResultFileAndTheExitStatuses)
+{
+    const ScratchDir dir;
+    const Finished finished = run_program(dir.path, "", {.arguments = {"--help"}});
+    for (const std::string said : {"dass42 --help | --version", "DASS-42", "dass42result.txt", "Exit status: 0",
+                                   "1 if the questionnaire was not completed", "2 for an argument"}) {
+        EXPECT_NE(finished.out.find(said), std::string::npos) << said;
+    }
+}
+
+// A usage nobody could read is a failure like any other.
+TEST(Program, HelpToAFullOutputFails)
+{
+    const ScratchDir dir;
+    const Finished finished = run_program(dir.path, "", {.output = Output::Full, .arguments = {"--help"}});
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err, "dass42: could not write to standard output: No space left on device\n");
 }
 
 } // namespace

@@ -161,12 +161,15 @@ std::vector<std::string> screen_before_each_read(const std::string& expected)
     return chunks;
 }
 
-// Types Ann, Lee, 01/02/2015 and 42 answers of 1, a line each, each once
-// the screen up to its read is exactly the expected one.
-::testing::AssertionResult type_all_ones(Terminal& terminal, const std::vector<std::string>& chunks)
+// Types Ann, Lee, 01/02/2015 and 42 answers of 1 (the last as `last`),
+// a line each, each once the screen up to its read is exactly the
+// expected one.
+::testing::AssertionResult type_all_ones(Terminal& terminal, const std::vector<std::string>& chunks,
+                                         const std::string& last = "1")
 {
     std::vector<std::string> typed{"Ann", "Lee", "01/02/2015"};
-    typed.resize(3 + 42, "1");
+    typed.resize(3 + 41, "1");
+    typed.push_back(last);
     if (chunks.size() != typed.size() + 1) {
         return ::testing::AssertionFailure() << "the expected screen has " << chunks.size() << " parts";
     }
@@ -194,6 +197,20 @@ TEST(Terminal, EachPromptIsShownBeforeTheProgramWaitsAndOneEnterEndsIt)
     ASSERT_TRUE(terminal.enter(""));
     EXPECT_EQ(terminal.exit_status(), 0);
     EXPECT_EQ(terminal.screen.substr(terminal.seen), "");
+}
+
+// A blank typed after the last answer is part of the line its ENTER
+// ended; the program still waits for one more ENTER.
+TEST(Terminal, BlankAfterTheLastAnswerStillWaitsForEnter)
+{
+    const ScratchDir dir;
+    Terminal terminal(dir.path);
+    const std::vector<std::string> chunks = screen_before_each_read(fixture("all_ones.stdout"));
+    ASSERT_TRUE(type_all_ones(terminal, chunks, "1 "));
+    ASSERT_TRUE(terminal.shows(chunks.back()));
+    EXPECT_TRUE(terminal.still_running()) << "the program must wait for ENTER";
+    ASSERT_TRUE(terminal.enter(""));
+    EXPECT_EQ(terminal.exit_status(), 0);
 }
 
 // Standard error shares the terminal with the screen: the save failure
