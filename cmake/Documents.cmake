@@ -22,8 +22,19 @@ foreach(document IN ITEMS man/dass42.1 packaging/changelog)
 endforeach()
 add_custom_target(compressed_documents ALL DEPENDS ${compressed_documents})
 
-install(FILES ${PROJECT_BINARY_DIR}/dass42.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_BINARY_DIR}/changelog.gz packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Three components: the program with its page and documents goes into
+# every package; lintian's overrides only into the Debian package; the
+# README only into the binary archive, which no package manager describes.
+install(FILES ${PROJECT_BINARY_DIR}/dass42.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+install(FILES ${PROJECT_BINARY_DIR}/changelog.gz packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR}
+  COMPONENT program)
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT archive EXCLUDE_FROM_ALL)
 install(FILES packaging/lintian-overrides
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-  RENAME ${PROJECT_NAME})
+  RENAME ${PROJECT_NAME}
+  COMPONENT debian)
+
+# RPM keeps its changelog in the package header, in a format of its own:
+# made from the Debian changelog, which stays the one place it is written.
+include(cmake/RpmChangelog.cmake)
+rpm_changelog(${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_BINARY_DIR}/rpm-changelog)

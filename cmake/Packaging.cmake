@@ -1,5 +1,6 @@
-# A Debian package of what the install rules install: `cpack -G DEB` in a
-# release build directory. Name and version come from project().
+# A Debian package and an RPM of what the install rules install:
+# `cpack -G DEB` and `cpack -G RPM` in a release build directory. Name and
+# version come from project().
 
 set(DASS42_MAINTAINER "dass42 maintainers <dass42@example.org>"
     CACHE STRING "Maintainer named in the Debian package")
@@ -23,7 +24,35 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
+# The RPM: requirements found by rpmbuild in the binary, the licence
+# marked as such, the changelog in the header. The directories every
+# system already has are left to the packages that own them, and build-id
+# links, which only debugging packages need, are left out. The host and
+# time rpmbuild would record come from SOURCE_DATE_EPOCH instead, so the
+# package is reproducible.
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_RELEASE 1)
+set(CPACK_RPM_PACKAGE_SUMMARY "Administer and score the DASS-42 questionnaire at a console")
+set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_RPM_PACKAGE_GROUP "Applications/Engineering")
+set(CPACK_RPM_PACKAGE_URL "https://example.org/dass42")
+set(CPACK_RPM_PACKAGE_VENDOR "dass42 authors")
+set(CPACK_PACKAGE_RELOCATABLE OFF)
+set(CPACK_RPM_PACKAGE_AUTOREQ ON)
+set(CPACK_RPM_PACKAGE_AUTOPROV OFF)
+set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/rpm-changelog)
+set(CPACK_RPM_USER_FILELIST "%license /usr/${CMAKE_INSTALL_DOCDIR}/copyright")
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1)
+string(CONCAT CPACK_RPM_SPEC_MORE_DEFINE
+  "%define packager ${DASS42_MAINTAINER}\n"
+  "%define _build_id_links none\n"
+  "%define _buildhost reproducible\n"
+  "%define use_source_date_epoch_as_buildtime 1\n"
+  "%define clamp_mtime_to_source_date_epoch 1")
+
 set(CPACK_DASS42_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackageTimestamps.cmake)
+set(CPACK_DASS42_BINARY_DIR ${PROJECT_BINARY_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackageConfig.cmake)
 
 include(CPack)

@@ -12,7 +12,9 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 # out of sanitized builds, whose own checks of the same calls it would get
 # in the way of.
 target_compile_options(dass42_options INTERFACE -fPIE -fstack-protector-strong)
-target_link_options(dass42_options INTERFACE -pie LINKER:-z,relro,-z,now)
+# A static position-independent executable keeps the address randomisation
+# of -pie while needing no shared library at all.
+target_link_options(dass42_options INTERFACE $<IF:$<BOOL:${DASS42_STATIC}>,-static-pie,-pie> LINKER:-z,relro,-z,now)
 foreach(flag IN ITEMS -fstack-clash-protection -fcf-protection)
   string(MAKE_C_IDENTIFIER "DASS42_HAS${flag}" supported)
   check_cxx_compiler_flag(${flag} ${supported})
