@@ -135,6 +135,8 @@ void wait_for_exit(std::istream& in, std::ostream& out)
     }
 }
 
+// out and err come in the order of the standard streams they stand for.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 Interview run_interview(std::istream& in, std::ostream& out, std::ostream& err,
                         const std::filesystem::path& result_path)
 {

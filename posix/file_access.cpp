@@ -19,8 +19,8 @@ constexpr const char* acl_attribute = "system.posix_acl_access";
 
 struct EarlierFile {
     struct stat info {};
-    std::string acl;        // empty when it has none
-    bool acl_known = true;  // false when there may be one that could not be read
+    std::string acl;       // empty when it has none
+    bool acl_known = true; // false when there may be one that could not be read
 };
 
 bool lends(const struct stat& info)

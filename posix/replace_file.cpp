@@ -29,8 +29,9 @@ struct AllSignalsHeld {
     AllSignalsHeld()
     {
         // Every bit set by hand: sigfillset leaves those two out as well.
+        constexpr int every_bit = 0xFF;
         sigset_t all{};
-        std::memset(&all, 0xFF, sizeof all);
+        std::memset(&all, every_bit, sizeof all);
         change_mask(SIG_BLOCK, &all, &previous);
     }
     ~AllSignalsHeld() { change_mask(SIG_SETMASK, &previous, nullptr); }

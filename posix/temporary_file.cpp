@@ -53,7 +53,8 @@ int open_unnamed(const std::filesystem::path& target)
 std::string suffix(std::uint64_t seed)
 {
     constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::string text(6, ' ');
+    constexpr std::size_t length = 6;
+    std::string text(length, ' ');
     for (char& c : text) {
         c = letters[seed % letters.size()];
         seed /= letters.size();
@@ -63,7 +64,7 @@ std::string suffix(std::uint64_t seed)
 
 } // namespace
 
-TemporaryFile::TemporaryFile(const std::filesystem::path& replaced) : target(replaced)
+TemporaryFile::TemporaryFile(std::filesystem::path replaced) : target(std::move(replaced))
 {
     fd = open_unnamed(target);
     if (fd >= 0) {
@@ -93,7 +94,7 @@ std::error_code TemporaryFile::name_it()
     const auto seed = clock ^ (static_cast<std::uint64_t>(::getpid()) << 32U);
     constexpr int attempts = 100;
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        std::string candidate = target.string() + "." + suffix(seed + static_cast<std::uint64_t>(attempt) * 7919U);
+        std::string candidate = target.string() + "." + suffix(seed + static_cast<std::uint64_t>(attempt));
         if (::linkat(AT_FDCWD, proc_path(fd).c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             name = std::move(candidate);
             return {};

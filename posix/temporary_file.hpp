@@ -11,7 +11,7 @@ namespace dass42 {
 // killed before then leaves nothing behind; elsewhere it is created under
 // a temporary name beside the target. Unless committed, it is removed.
 struct TemporaryFile {
-    explicit TemporaryFile(const std::filesystem::path& replaced);
+    explicit TemporaryFile(std::filesystem::path replaced);
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;

@@ -160,7 +160,9 @@ TEST(StreamError, FailedReadsAndWritesGiveTheirReasonAlike)
 // descriptor is closed either way.
 TEST(DescriptorOutput, CloseReportsAnEarlierFailureAndClosesTheDescriptor)
 {
+    // Closed by the writer, as the test checks.
     const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    // cppcheck-suppress resourceLeak
     ASSERT_GE(fd, 0);
     DescriptorOutput writer(fd);
     std::ostream out(&writer);

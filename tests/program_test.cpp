@@ -51,8 +51,8 @@ TEST(Program, CompleteRunsPrintAndSaveExactly)
          fixture("mixed.dass42result.txt")},
         {"everything on one line", ones_on_one_line(), fixture("all_ones.stdout"),
          fixture("all_ones.dass42result.txt")},
-        {"lines ended by CR LF, answers separated by tabs", crlf_and_tabs(fixture("mixed.in")),
-         fixture("mixed.stdout"), fixture("mixed.dass42result.txt")},
+        {"lines ended by CR LF, answers separated by tabs", crlf_and_tabs(fixture("mixed.in")), fixture("mixed.stdout"),
+         fixture("mixed.dass42result.txt")},
     });
     for (const CompleteRun& run : runs) {
         const ScratchDir dir;

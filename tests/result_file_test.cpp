@@ -3,7 +3,6 @@
 #include <sstream>
 #include <string>
 
-
 #include "report/result_file.hpp"
 #include "support.hpp"
 

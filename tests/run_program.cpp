@@ -12,10 +12,10 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <grp.h>
 #include <unistd.h>
 
 namespace dass42::test {
@@ -80,9 +80,9 @@ bool become(const std::optional<Account>& account)
     if (setup.tmpdir) {
         ::setenv("TMPDIR", setup.tmpdir->c_str(), 1);
     }
-    if (stdin_fd < 0 || stdout_fd < 0 || ::chdir(directory.c_str()) != 0 ||
-        !set_limit(RLIMIT_FSIZE, setup.file_size) || ::dup2(stdin_fd, STDIN_FILENO) < 0 ||
-        ::dup2(stdout_fd, STDOUT_FILENO) < 0 || ::dup2(stderr_fd, STDERR_FILENO) < 0 || !become(setup.account) ||
+    if (stdin_fd < 0 || stdout_fd < 0 || ::chdir(directory.c_str()) != 0 || !set_limit(RLIMIT_FSIZE, setup.file_size) ||
+        ::dup2(stdin_fd, STDIN_FILENO) < 0 || ::dup2(stdout_fd, STDOUT_FILENO) < 0 ||
+        ::dup2(stderr_fd, STDERR_FILENO) < 0 || !become(setup.account) ||
         (!setup.refused.empty() && !refuse(setup.refused))) {
         ::_exit(127);
     }

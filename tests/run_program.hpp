@@ -40,10 +40,10 @@ struct Setup {
     std::vector<std::string> arguments{};
     std::optional<std::filesystem::path> input_from{}; // standard input opened from this path, not the pipe
     std::optional<mode_t> umask{};
-    std::optional<rlim_t> file_size{};              // RLIMIT_FSIZE, in bytes
-    std::optional<Account> account{};               // run as this uid and gid, with no other groups
-    std::optional<std::filesystem::path> tmpdir{};  // TMPDIR
-    std::vector<Refusal> refused{};                 // system calls that fail, as a seccomp filter makes them
+    std::optional<rlim_t> file_size{};             // RLIMIT_FSIZE, in bytes
+    std::optional<Account> account{};              // run as this uid and gid, with no other groups
+    std::optional<std::filesystem::path> tmpdir{}; // TMPDIR
+    std::vector<Refusal> refused{};                // system calls that fail, as a seccomp filter makes them
 };
 
 // Runs the built program in directory, feeding input through a pipe that

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -30,6 +31,9 @@ namespace dass42::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+// How long the program may take to reach a point the test waits for.
+constexpr auto patience = std::chrono::seconds(10);
 
 constexpr const char* acl_attribute = "system.posix_acl_access";
 
@@ -120,24 +124,48 @@ const auto access_cases = std::to_array<AccessCase>({
     {"new file, root", std::nullopt, std::nullopt, {}, {0600, 0, 0}},
     {"new file, participant", std::nullopt, participant, {}, {0600, participant.uid, participant.gid}},
     {"root's own file keeps its bits and group", Earlier{0640, 0, team}, std::nullopt, {}, {0640, 0, team}},
-    {"participant's own file keeps its bits", Earlier{0664, participant.uid, participant.gid}, participant, {},
+    {"participant's own file keeps its bits",
+     Earlier{0664, participant.uid, participant.gid},
+     participant,
+     {},
      {0664, participant.uid, participant.gid}},
-    {"another account's 0666 file lends nothing to root", Earlier{0666, other_user, team}, std::nullopt, {},
+    {"another account's 0666 file lends nothing to root",
+     Earlier{0666, other_user, team},
+     std::nullopt,
+     {},
      {0600, 0, 0}},
-    {"another account's 0666 file lends nothing to the participant", Earlier{0666, other_user, team}, participant, {},
+    {"another account's 0666 file lends nothing to the participant",
+     Earlier{0666, other_user, team},
+     participant,
+     {},
      {0600, participant.uid, participant.gid}},
-    {"a group the participant may not set gets no more than others", Earlier{0640, participant.uid, team},
-     participant, {}, {0600, participant.uid, participant.gid}},
-    {"a group that cannot be set gets what others get", Earlier{0644, 0, team}, std::nullopt, {fchown_refused},
+    {"a group the participant may not set gets no more than others",
+     Earlier{0640, participant.uid, team},
+     participant,
+     {},
+     {0600, participant.uid, participant.gid}},
+    {"a group that cannot be set gets what others get",
+     Earlier{0644, 0, team},
+     std::nullopt,
+     {fchown_refused},
      {0644, 0, 0}},
-    {"bits that cannot be set leave the file private", Earlier{0644, 0, team}, std::nullopt, {fchmod_unsupported},
+    {"bits that cannot be set leave the file private",
+     Earlier{0644, 0, team},
+     std::nullopt,
+     {fchmod_unsupported},
      {0600, 0, team}},
-    {"neither owner calls nor bits: saved private", Earlier{0644, 0, team}, std::nullopt,
-     {fchown_refused, fchmod_unsupported}, {0600, 0, 0}},
+    {"neither owner calls nor bits: saved private",
+     Earlier{0644, 0, team},
+     std::nullopt,
+     {fchown_refused, fchmod_unsupported},
+     {0600, 0, 0}},
     {"set-id and sticky bits are not lent", Earlier{06755, 0, 0}, std::nullopt, {}, {0755, 0, 0}},
     {"an ACL is kept", Earlier{0600, 0, 0, true}, std::nullopt, {}, {0640, 0, 0}, true},
-    {"an ACL that cannot be set leaves the owner's bits alone", Earlier{0600, 0, 0, true}, std::nullopt,
-     {acl_unsupported}, {0600, 0, 0}},
+    {"an ACL that cannot be set leaves the owner's bits alone",
+     Earlier{0600, 0, 0, true},
+     std::nullopt,
+     {acl_unsupported},
+     {0600, 0, 0}},
 });
 
 TEST(Saving, AccessComesOnlyFromTheRunnersOwnEarlierFileAndNeverCostsTheSave)
@@ -182,8 +210,8 @@ TEST(Saving, WithoutUnnamedFilesTheNamedTemporaryIsUsed)
     const ScratchDir dir;
     write_file(dir / "dass42result.txt", "earlier results");
     ASSERT_EQ(::chmod((dir / "dass42result.txt").c_str(), 0640), 0);
-    const Finished finished = run_program(dir.path, fixture("all_ones.in"),
-                                          {.refused = {Refusal{SYS_openat, EOPNOTSUPP, 2, O_TMPFILE}}});
+    const Finished finished =
+        run_program(dir.path, fixture("all_ones.in"), {.refused = {Refusal{SYS_openat, EOPNOTSUPP, 2, O_TMPFILE}}});
     EXPECT_EQ(finished.status, 0) << finished.err;
     EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
     EXPECT_EQ(mode_of(dir / "dass42result.txt"), 0640);
@@ -209,11 +237,13 @@ TEST(Saving, DirectoryThatCannotBeReadIsAnOrdinaryPlaceToSave)
 
 bool strace_installed()
 {
-    return std::system("strace -V >/dev/null 2>&1") == 0;
+    return std::ranges::any_of(std::array{"/usr/bin/strace", "/bin/strace", "/usr/local/bin/strace"},
+                               [](const char* path) { return ::access(path, X_OK) == 0; });
 }
 
 // The program under strace, its system calls changed by `inject`, with
-// standard input from the complete answers and its output discarded.
+// standard input from the complete answers, its screen discarded and its
+// standard error saved to the file `err` in directory.
 struct Traced {
     pid_t strace = -1;
 
@@ -223,8 +253,9 @@ struct Traced {
         if (strace == 0) {
             const int in = ::open(DASS42_FIXTURES "/all_ones.in", O_RDONLY);
             const int nowhere = ::open("/dev/null", O_WRONLY);
-            if (in < 0 || nowhere < 0 || ::chdir(directory.c_str()) != 0 || ::dup2(in, 0) < 0 ||
-                ::dup2(nowhere, 1) < 0 || ::dup2(nowhere, 2) < 0) {
+            const int err = ::open((directory / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (in < 0 || nowhere < 0 || err < 0 || ::chdir(directory.c_str()) != 0 || ::dup2(in, 0) < 0 ||
+                ::dup2(nowhere, 1) < 0 || ::dup2(err, 2) < 0) {
                 ::_exit(127);
             }
             ::execlp("strace", "strace", "-o", "/dev/null", "-e", inject.c_str(), DASS42_PROGRAM,
@@ -245,10 +276,9 @@ struct Traced {
     // The program strace runs, once it has started.
     [[nodiscard]] pid_t program() const
     {
-        for (auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;
+        for (auto deadline = std::chrono::steady_clock::now() + patience; std::chrono::steady_clock::now() < deadline;
              std::this_thread::sleep_for(10ms)) {
-            std::ifstream children("/proc/" + std::to_string(strace) + "/task/" + std::to_string(strace) +
-                                   "/children");
+            std::ifstream children("/proc/" + std::to_string(strace) + "/task/" + std::to_string(strace) + "/children");
             pid_t child = -1;
             if (children >> child) {
                 return child;
@@ -260,7 +290,7 @@ struct Traced {
     // Waits until the program is in the system call numbered `call`.
     static bool wait_until_in(pid_t program, long call)
     {
-        for (auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;
+        for (auto deadline = std::chrono::steady_clock::now() + patience; std::chrono::steady_clock::now() < deadline;
              std::this_thread::sleep_for(5ms)) {
             std::ifstream state("/proc/" + std::to_string(program) + "/syscall");
             long number = -1;
@@ -295,7 +325,8 @@ struct Traced {
 };
 
 // Every signal but SIGKILL and SIGSTOP, which cannot be blocked.
-constexpr std::uint64_t every_blockable_signal = ~((std::uint64_t{1} << (SIGKILL - 1)) | (std::uint64_t{1} << (SIGSTOP - 1)));
+constexpr std::uint64_t every_blockable_signal =
+    ~((std::uint64_t{1} << (SIGKILL - 1)) | (std::uint64_t{1} << (SIGSTOP - 1)));
 
 // A signal that arrives while the record is being flushed to disk finds
 // every signal that can be held held: the save completes, and then the
@@ -326,7 +357,7 @@ TEST(Saving, NoSignalDuringTheSaveLeavesTheRecordUnderAnotherName)
         EXPECT_EQ(read_file(dir / "dass42result.txt"),
                   c.new_file ? fixture("all_ones.dass42result.txt") : "earlier results")
             << strsignal(c.signal);
-        EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"}) << strsignal(c.signal);
+        EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"dass42result.txt", "err"})) << strsignal(c.signal);
     }
 }
 
@@ -343,16 +374,15 @@ TEST(Saving, FailedDirectoryFlushIsReportedAsSuchAfterTheSave)
         int status;
         std::string err;
     };
-    for (const Case& c :
-         {Case{"EIO", 1, "dass42: results saved to dass42result.txt, but the directory could not be flushed: "
-                         "Input/output error\n"},
-          Case{"EINVAL", 0, ""}}) {
+    for (const Case& c : {Case{"EIO", 1,
+                               "dass42: results saved to dass42result.txt, but the directory could not be flushed: "
+                               "Input/output error\n"},
+                          Case{"EINVAL", 0, ""}}) {
         const ScratchDir dir;
-        const std::string strace = "strace -o /dev/null -e inject=fsync:error=" + c.error + ":when=2 " DASS42_PROGRAM;
-        const std::string command = "cd '" + dir.path.string() + "' && " + strace + " <" DASS42_FIXTURES
-                                    "/all_ones.in >/dev/null 2>err";
-        const int status = std::system(command.c_str());
-        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.error;
+        Traced traced(dir.path, "inject=fsync:error=" + c.error + ":when=2");
+        const std::optional<int> status = traced.wait();
+        ASSERT_TRUE(status && WIFEXITED(*status)) << c.error;
+        EXPECT_EQ(WEXITSTATUS(*status), c.status) << c.error;
         EXPECT_EQ(read_file(dir / "err"), c.err) << c.error;
         EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt")) << c.error;
         EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"dass42result.txt", "err"})) << c.error;

@@ -32,7 +32,8 @@ void unless_equal(Program& program, std::uint32_t value, std::uint8_t skip)
 
 void fail_with(Program& program, int error)
 {
-    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(error) & SECCOMP_RET_DATA)));
+    program.push_back(
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(error) & SECCOMP_RET_DATA)));
 }
 
 } // namespace
@@ -53,7 +54,8 @@ bool refuse(std::span<const Refusal> refusals)
         // The low 32 bits of the argument hold every flag refused here.
         const auto flags = static_cast<std::uint32_t>(refusal.flags);
         unless_equal(program, static_cast<std::uint32_t>(refusal.syscall), 4);
-        load(program, field(offsetof(seccomp_data, args) + sizeof(std::uint64_t) * static_cast<std::size_t>(refusal.argument)));
+        load(program,
+             field(offsetof(seccomp_data, args) + sizeof(std::uint64_t) * static_cast<std::size_t>(refusal.argument)));
         program.push_back(BPF_STMT(BPF_ALU | BPF_AND | BPF_K, flags));
         program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, flags, 0, 1));
         fail_with(program, refusal.error);

@@ -83,7 +83,7 @@ struct Case {
     bool bad = false;
 };
 
-const std::string two_bytes = "\xC3\xA9";         // é
+const std::string two_bytes = "\xC3\xA9";          // é
 const std::string four_bytes = "\xF0\x9F\x98\x80"; // 😀
 
 const auto cases = std::to_array<Case>({
@@ -98,11 +98,14 @@ const auto cases = std::to_array<Case>({
     {"32 bytes is an answer", {{"0", 31}, {"2 "}}, Ending::End, answer, WordRead::Taken, std::string(31, '0') + "2"},
     {"33 bytes is none", {{"0", 32}, {"2 "}}, Ending::End, answer, WordRead::TooLong, ""},
     {"256 characters of two bytes are kept", {{two_bytes, 256}, {" "}}, Ending::End, detail, WordRead::Taken, ""},
-    {"257 characters of two bytes are too many", {{two_bytes, 257}, {" "}}, Ending::End, detail, WordRead::TooLong,
-     ""},
+    {"257 characters of two bytes are too many", {{two_bytes, 257}, {" "}}, Ending::End, detail, WordRead::TooLong, ""},
     {"256 characters of four bytes are kept", {{four_bytes, 256}}, Ending::End, detail, WordRead::Taken, ""},
-    {"256 characters in more than 1,024 bytes are too many", {{four_bytes, 256}, {"\x80"}}, Ending::End, detail,
-     WordRead::TooLong, ""},
+    {"256 characters in more than 1,024 bytes are too many",
+     {{four_bytes, 256}, {"\x80"}},
+     Ending::End,
+     detail,
+     WordRead::TooLong,
+     ""},
     {"257 one-byte characters are too many", {{"n", 257}}, Ending::End, detail, WordRead::TooLong, ""},
     {"a word of 1 MB is too long", {{"7", 1 << 20}, {"\n"}}, Ending::End, detail, WordRead::TooLong, ""},
     {"a read error before the word", {}, Ending::Failure, detail, WordRead::Ended, "", true},
