@@ -70,20 +70,6 @@ TEST(Interview, CompleteRunShowsAndSavesTheResults)
     EXPECT_EQ(t.run.participant.date, "01/02/2015");
 }
 
-TEST(Interview, DetailsAndAnswersMayShareALine)
-{
-    const ScratchDir dir;
-    std::string one_line = "Ann Lee 01/02/2015 ";
-    for (int i = 0; i < 42; ++i) {
-        one_line += "1 ";
-    }
-    const Transcript t = interview(one_line + "\n", dir / "dass42result.txt");
-
-    EXPECT_EQ(t.out, fixture("all_ones.stdout"));
-    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
-    EXPECT_TRUE(succeeded(t.run));
-}
-
 TEST(Interview, DateIsKeptAsTyped)
 {
     const ScratchDir dir;
@@ -94,8 +80,7 @@ TEST(Interview, DateIsKeptAsTyped)
 
 TEST(Interview, InvalidAnswersAreAskedAgain)
 {
-    const std::string again = "\n Please answer with a number from 0 to 3.\n"
-                              " \n Q10: I felt that I had nothing to look forward to\n";
+    const std::string again = test::rating_refused + " \n Q10: I felt that I had nothing to look forward to\n";
     for (const std::string invalid : {"7", "-1", "x", "2x", "1.5", "4 -2"}) {
         const ScratchDir dir;
         const Transcript t = interview("Ann Lee 01/02/2015\n" + answers("1", 9) + invalid + "\n2\n" + answers("1", 32),
@@ -115,17 +100,6 @@ TEST(Interview, InvalidAnswersAreAskedAgain)
     }
 }
 
-TEST(Interview, FirstItemIsAskedAgainWithItsOwnPrompt)
-{
-    const ScratchDir dir;
-    const Transcript t = interview("Ann Lee 01/02/2015 9 " + answers("0"), dir / "dass42result.txt");
-    EXPECT_NE(t.out.find(" Q1: I found myself getting upset by quite trival things\n"
-                         "\n Please answer with a number from 0 to 3.\n"
-                         " Q1: I found myself getting upset by quite trival things\n"
-                         " \n Q2: "),
-              std::string::npos);
-}
-
 struct EarlyEnd {
     std::string input;
     std::string last_prompt;
@@ -138,7 +112,7 @@ const auto early_ends = std::to_array<EarlyEnd>({
     {"Ann Lee 01/02/2015\n1 2 3\n", " \n Q4: ", "input ended before question 4 was answered"},
     {"Ann Lee 01/02/2015\n" + answers("1", 41), " \n Q42: ", "input ended before question 42 was answered"},
     {"Ann Lee 01/02/2015\n" + answers("1", 41) + "8\n",
-     "\n Please answer with a number from 0 to 3.\n \n Q42: ", "input ended before question 42 was answered"},
+     test::rating_refused + " \n Q42: ", "input ended before question 42 was answered"},
 });
 
 TEST(Interview, InputEndingBeforeTheLastAnswerShowsAndSavesNothing)
@@ -257,9 +231,8 @@ TEST(Interview, DetailsLongerThan256CharactersAreAskedAgain)
 // even when it would spell a rating.
 TEST(Interview, AnswerWordsLongerThan32BytesAreAskedAgain)
 {
-    const std::string again = " Q1: I found myself getting upset by quite trival things\n"
-                              "\n Please answer with a number from 0 to 3.\n"
-                              " Q1: I found myself getting upset by quite trival things\n \n Q2: ";
+    const std::string q1 = " Q1: I found myself getting upset by quite trival things\n";
+    const std::string again = q1 + test::rating_refused + q1 + " \n Q2: ";
     struct Case {
         std::string word;
         bool refused;

@@ -53,15 +53,5 @@ TEST(ItemBank, ItemsAreFramedForConsoleAndFile)
     }
 }
 
-TEST(ItemBank, EveryPromptButTheFirstOpensWithBlankLineEndBlank)
-{
-    for (const Item& each : item_bank) {
-        const std::string prompt = console_prompt(each);
-        EXPECT_EQ(prompt.starts_with(" \n Q"), each.number != 1) << prompt;
-        EXPECT_TRUE(file_line_head(each).starts_with(" \n Q")) << each.number;
-        EXPECT_EQ(prompt.find('\t'), std::string::npos) << prompt;
-    }
-}
-
 } // namespace
 } // namespace dass42

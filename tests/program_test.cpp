@@ -73,11 +73,8 @@ TEST(Program, InvalidAnswerIsAskedAgain)
     const Finished finished = run_program(dir.path, input);
 
     EXPECT_EQ(finished.status, 0);
-    EXPECT_NE(finished.out.find(" Q1: I found myself getting upset by quite trival things\n"
-                                "\n Please answer with a number from 0 to 3.\n"
-                                " Q1: I found myself getting upset by quite trival things\n"
-                                "\n Please answer with a number from 0 to 3.\n"
-                                " Q1: I found myself getting upset by quite trival things\n"
+    const std::string q1 = " Q1: I found myself getting upset by quite trival things\n";
+    EXPECT_NE(finished.out.find(q1 + rating_refused + q1 + rating_refused + q1 +
                                 " \n Q2: I was aware of dryness of my mouth\n"),
               std::string::npos)
         << finished.out;

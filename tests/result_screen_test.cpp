@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 #include <string>
 
@@ -15,32 +16,44 @@ std::string screen(const Participant& participant, const ScaleScores& scores)
     return out.str();
 }
 
-TEST(ResultScreen, ShowsTotalsThenLabelsInReportOrder)
-{
-    EXPECT_EQ(screen({"Ann", "Lee", "01/02/2015"}, {.depression = 14, .anxiety = 14, .stress = 14}),
-              "\n Hello \tAnn\t Your test results are as follows:\n\n"
-              " Your Depression scale result is 14\n\n"
-              " Your Stress scale result is 14\n\n"
-              " Your Anxiety scale result is 14\n\n"
-              "The above scores have identified you experience\n"
-              "\n\n Moderate DEPRESSION\n"
-              "\n\n Mild STRESS\n"
-              "\n\n Moderate ANXIETY\n"
-              "\nThank you for completing the DASS-42 V3\n\n");
-}
+struct Screen {
+    ScaleScores scores;
+    std::string labels; // the three label lines, as the screen shows them
+};
 
-TEST(ResultScreen, ExtremelySevereAnxietyAddsTwoEmptyLinesBeforeTheThanks)
+// One screen for each band, so that every label is seen once, in report
+// order after the totals; extremely severe anxiety's label brings two
+// empty lines of its own before the thanks.
+const auto screens = std::to_array<Screen>({
+    {{.depression = 9, .anxiety = 6, .stress = 13},
+     "\n\n Normal - NO DEPRESSION\n\n\n Normal - NO STRESS\n\n\n Normal - NO ANXIETY\n"},
+    {{.depression = 10, .anxiety = 7, .stress = 14}, "\n\n Mild DEPRESSION\n\n\n Mild STRESS\n\n\n Mild ANXIETY\n"},
+    {{.depression = 14, .anxiety = 14, .stress = 14},
+     "\n\n Moderate DEPRESSION\n\n\n Mild STRESS\n\n\n Moderate ANXIETY\n"},
+    {{.depression = 26, .anxiety = 19, .stress = 33},
+     "\n\n Severe DEPRESSION\n\n\n Severe STRESS\n\n\n Severe ANXIETY\n"},
+    {{.depression = 27, .anxiety = 20, .stress = 34},
+     "\n\n Extremely Severe DEPRESSION\n\n\n Extremely Severe STRESS\n\n\n Extremely Severe ANXIETY\n\n\n"},
+});
+
+TEST(ResultScreen, ShowsTotalsThenOneLabelPerSubscaleInReportOrder)
 {
-    EXPECT_EQ(screen({"Bo", "", ""}, {.depression = 27, .anxiety = 20, .stress = 0}),
-              "\n Hello \tBo\t Your test results are as follows:\n\n"
-              " Your Depression scale result is 27\n\n"
-              " Your Stress scale result is 0\n\n"
-              " Your Anxiety scale result is 20\n\n"
-              "The above scores have identified you experience\n"
-              "\n\n Extremely Severe DEPRESSION\n"
-              "\n\n Normal - NO STRESS\n"
-              "\n\n Extremely Severe ANXIETY\n\n\n"
-              "\nThank you for completing the DASS-42 V3\n\n");
+    for (const Screen& expected : screens) {
+        const ScaleScores& totals = expected.scores;
+        EXPECT_EQ(screen({"Ann", "Lee", "01/02/2015"}, totals),
+                  "\n Hello \tAnn\t Your test results are as follows:\n\n"
+                  " Your Depression scale result is " +
+                      std::to_string(totals.depression) +
+                      "\n\n"
+                      " Your Stress scale result is " +
+                      std::to_string(totals.stress) +
+                      "\n\n"
+                      " Your Anxiety scale result is " +
+                      std::to_string(totals.anxiety) +
+                      "\n\n"
+                      "The above scores have identified you experience\n" +
+                      expected.labels + "\nThank you for completing the DASS-42 V3\n\n");
+    }
 }
 
 TEST(ResultScreen, EmptyFirstNameLeavesNothingBetweenTheTabs)

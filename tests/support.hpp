@@ -50,6 +50,10 @@ std::vector<std::string> entries(const std::filesystem::path& directory);
 // A checked-in expected file, or input, under tests/fixtures.
 std::string fixture(const std::string& name);
 
+// What the interview writes after a word that is no rating, before it
+// asks the same item again.
+inline const std::string rating_refused = "\n Please answer with a number from 0 to 3.\n";
+
 // The same answer to every item.
 Responses all_answers(std::int32_t value);
 

@@ -242,7 +242,7 @@ TEST(Terminal, InvalidAnswerIsAskedAgainBeforeTheNextItem)
     ASSERT_TRUE(terminal.shows(first_prompt));
 
     ASSERT_TRUE(terminal.enter("7"));
-    ASSERT_TRUE(terminal.shows("\n Please answer with a number from 0 to 3.\n" + first_prompt));
+    ASSERT_TRUE(terminal.shows(rating_refused + first_prompt));
     ASSERT_TRUE(terminal.enter("2"));
     ASSERT_TRUE(terminal.shows(" \n Q2: I was aware of dryness of my mouth\n"));
     EXPECT_TRUE(terminal.still_running());
