@@ -1,10 +1,12 @@
 // Feeds arbitrary bytes to a whole interview as its input and checks what
-// must hold of every run: no detail is longer than 256 bytes, a complete
+// must hold of every run: no detail is longer than 256 characters or
+// 1,024 bytes, a complete
 // questionnaire has ratings 0 to 3,
 // totals that are the sums of their subscale's answers, and a saved file
 // that is exactly the rendering of its records; an incomplete one saves
 // nothing.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -52,8 +54,20 @@ std::string read_file(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The longest detail the interview keeps, as its refusal message says.
-constexpr std::size_t longest_detail = 256;
+// The longest detail the interview keeps: 256 characters, as its refusal
+// message says, of at most four bytes each in UTF-8.
+constexpr std::size_t most_characters = 256;
+constexpr std::size_t most_bytes = 1024;
+
+// Every byte but a UTF-8 continuation byte starts a character.
+std::size_t characters(const std::string& text)
+{
+    constexpr auto continuation_mask = 0xC0U;
+    constexpr auto continuation = 0x80U;
+    return static_cast<std::size_t>(std::ranges::count_if(text, [](char c) {
+        return (static_cast<unsigned char>(c) & continuation_mask) != continuation;
+    }));
+}
 
 constexpr std::int32_t highest_total = highest_rating * static_cast<std::int32_t>(items_per_subscale);
 
@@ -94,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Interview run = run_interview(in, out, err, result);
 
     for (const std::string* detail : {&run.participant.first_name, &run.participant.last_name, &run.participant.date}) {
-        require(detail->size() <= longest_detail, "no detail is longer than 256 bytes");
+        require(characters(*detail) <= most_characters && detail->size() <= most_bytes,
+                "no detail is longer than 256 characters or 1,024 bytes");
     }
 
     if (run.answered == item_count) {

@@ -258,6 +258,8 @@ struct Traced {
                 ::dup2(nowhere, 1) < 0 || ::dup2(err, 2) < 0) {
                 ::_exit(127);
             }
+            // LeakSanitizer, in a sanitized build, cannot work under ptrace.
+            ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
             ::execlp("strace", "strace", "-o", "/dev/null", "-e", inject.c_str(), DASS42_PROGRAM,
                      static_cast<char*>(nullptr));
             ::_exit(127);
