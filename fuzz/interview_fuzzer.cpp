@@ -64,9 +64,8 @@ std::size_t characters(const std::string& text)
 {
     constexpr auto continuation_mask = 0xC0U;
     constexpr auto continuation = 0x80U;
-    return static_cast<std::size_t>(std::ranges::count_if(text, [](char c) {
-        return (static_cast<unsigned char>(c) & continuation_mask) != continuation;
-    }));
+    return static_cast<std::size_t>(std::ranges::count_if(
+        text, [](char c) { return (static_cast<unsigned char>(c) & continuation_mask) != continuation; }));
 }
 
 constexpr std::int32_t highest_total = highest_rating * static_cast<std::int32_t>(items_per_subscale);
