@@ -9,17 +9,17 @@ namespace dass42 {
 
 namespace {
 
-std::error_code last_error()
-{
-    return {errno, std::generic_category()};
-}
-
 bool would_block()
 {
     return errno == EAGAIN || errno == EWOULDBLOCK;
 }
 
 } // namespace
+
+std::error_code last_error()
+{
+    return {errno, std::generic_category()};
+}
 
 std::error_code wait_until_ready(int fd, short events)
 {

@@ -7,6 +7,9 @@
 
 namespace dass42 {
 
+// The error the last failed system call left in errno.
+std::error_code last_error();
+
 // Waits until fd is ready for `events` (POLLIN, POLLOUT): a descriptor
 // left non-blocking by another program is waited on, not taken as broken.
 std::error_code wait_until_ready(int fd, short events);

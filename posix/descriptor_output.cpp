@@ -1,6 +1,5 @@
 #include "posix/descriptor_output.hpp"
 
-#include <cerrno>
 #include <string_view>
 #include <utility>
 
@@ -41,7 +40,7 @@ void DescriptorOutput::close()
 {
     drain();
     if (descriptor >= 0 && ::close(std::exchange(descriptor, -1)) != 0 && !failure) {
-        failure = {errno, std::generic_category()};
+        failure = last_error();
     }
 }
 

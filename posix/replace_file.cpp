@@ -35,6 +35,8 @@ struct AllSignalsHeld {
         change_mask(SIG_BLOCK, &all, &previous);
     }
     ~AllSignalsHeld() { change_mask(SIG_SETMASK, &previous, nullptr); }
+    AllSignalsHeld(const AllSignalsHeld&) = delete;
+    AllSignalsHeld& operator=(const AllSignalsHeld&) = delete;
 
     static void change_mask(int how, const sigset_t* set, sigset_t* old)
     {
@@ -43,8 +45,6 @@ struct AllSignalsHeld {
         constexpr long kernel_set_size = 8;
         ::syscall(SYS_rt_sigprocmask, how, set, old, kernel_set_size);
     }
-    AllSignalsHeld(const AllSignalsHeld&) = delete;
-    AllSignalsHeld& operator=(const AllSignalsHeld&) = delete;
 };
 
 // Makes the rename itself durable, so that a crash cannot bring back the
@@ -54,14 +54,13 @@ struct AllSignalsHeld {
 // can be done in either case.
 std::error_code flush_directory_of(const std::filesystem::path& target)
 {
-    const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(directory_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return {};
     }
     std::error_code error;
     if (::fsync(fd) != 0 && errno != EINVAL) {
-        error = {errno, std::generic_category()};
+        error = last_error();
     }
     ::close(fd);
     return error;
@@ -85,7 +84,7 @@ Replacement replace_file(const std::filesystem::path& target, std::string_view c
     // On disk before the rename, or a crash could leave an empty file
     // where the previous results were.
     if (::fsync(file.fd) != 0) {
-        return {.in_place = false, .error = {errno, std::generic_category()}};
+        return {.in_place = false, .error = last_error()};
     }
     if (const std::error_code error = file.commit()) {
         return {.in_place = false, .error = error};

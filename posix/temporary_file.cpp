@@ -10,23 +10,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "posix/descriptor.hpp"
+
 namespace dass42 {
 
 namespace {
 
-std::error_code last_error()
-{
-    return {errno, std::generic_category()};
-}
-
 // Read and written by the owner alone, less what the umask takes away,
 // as mkstemp creates a file.
 constexpr mode_t private_mode = S_IRUSR | S_IWUSR;
-
-std::filesystem::path directory_of(const std::filesystem::path& target)
-{
-    return target.has_parent_path() ? target.parent_path() : ".";
-}
 
 // The name the kernel gives an open descriptor, through which an unnamed
 // file can be linked into a directory.
@@ -63,6 +55,11 @@ std::string suffix(std::uint64_t seed)
 }
 
 } // namespace
+
+std::filesystem::path directory_of(const std::filesystem::path& target)
+{
+    return target.has_parent_path() ? target.parent_path() : ".";
+}
 
 TemporaryFile::TemporaryFile(std::filesystem::path replaced) : target(std::move(replaced))
 {

@@ -6,6 +6,9 @@
 
 namespace dass42 {
 
+// The directory a relative or absolute path names its file in.
+std::filesystem::path directory_of(const std::filesystem::path& target);
+
 // A new file, private to its creator, that is to take a target's place.
 // Where the file system allows, it has no name until commit, so a run
 // killed before then leaves nothing behind; elsewhere it is created under
