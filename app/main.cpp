@@ -38,6 +38,18 @@ bool close_output(std::ostream& out, dass42::DescriptorOutput& console)
     return !failure;
 }
 
+// Does what the command line asks; true if it went as it should.
+bool carry_out(dass42::Request request, std::istream& in, std::ostream& out)
+{
+    switch (request) {
+    case dass42::Request::Help: dass42::print_usage(out); return true;
+    case dass42::Request::Version: dass42::print_version(out, DASS42_VERSION); return true;
+    case dass42::Request::Interview:
+    case dass42::Request::Unexpected: break;
+    }
+    return succeeded(dass42::run_interview(in, out, std::cerr, dass42::result_file_name));
+}
+
 int run(std::span<const char* const> arguments)
 {
     const dass42::CommandLine command = dass42::parse_command_line(arguments);
@@ -53,12 +65,7 @@ int run(std::span<const char* const> arguments)
     std::ostream out(nullptr);
     dass42::attach(out, console_out);
 
-    bool done = true;
-    switch (command.request) {
-    case dass42::Request::Help: dass42::print_usage(out); break;
-    case dass42::Request::Version: dass42::print_version(out, DASS42_VERSION); break;
-    default: done = succeeded(dass42::run_interview(in, out, std::cerr, dass42::result_file_name)); break;
-    }
+    const bool done = carry_out(command.request, in, out);
     const bool shown = close_output(out, console_out);
     return done && shown ? EXIT_SUCCESS : EXIT_FAILURE;
 }
