@@ -4,6 +4,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "run_program.hpp"
@@ -149,6 +150,20 @@ TEST(Program, IncompleteRunToAnUnwritableOutputReportsBoth)
                             "nothing was saved\n"
                             "dass42: could not write to standard output: No space left on device\n");
     EXPECT_TRUE(entries(dir.path).empty());
+}
+
+// An error that only closing standard output reports, as a network file
+// system's deferred write error is, fails the run like any other failed
+// write; the results are saved all the same.
+TEST(Program, ErrorOnlyTheCloseOfStandardOutputReportsFails)
+{
+    const ScratchDir dir;
+    const Refusal close_of_stdout{.syscall = SYS_close, .error = EIO, .argument = 0, .flags = 1, .exact = true};
+    const Finished finished = run_program(dir.path, fixture("all_ones.in"), {.refused = {close_of_stdout}});
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.out, fixture("all_ones.stdout"));
+    EXPECT_EQ(finished.err, "dass42: could not write to standard output: Input/output error\n");
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
 }
 
 // A file size limit one byte short of the screen: the last write is cut

@@ -56,7 +56,8 @@ bool refuse(std::span<const Refusal> refusals)
         unless_equal(program, static_cast<std::uint32_t>(refusal.syscall), 4);
         load(program,
              field(offsetof(seccomp_data, args) + sizeof(std::uint64_t) * static_cast<std::size_t>(refusal.argument)));
-        program.push_back(BPF_STMT(BPF_ALU | BPF_AND | BPF_K, flags));
+        // An exact match masks nothing away: all 32 bits are compared.
+        program.push_back(BPF_STMT(BPF_ALU | BPF_AND | BPF_K, refusal.exact ? 0xFFFFFFFFU : flags));
         program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, flags, 0, 1));
         fail_with(program, refusal.error);
     }
