@@ -130,6 +130,9 @@ int limit_file_size(rlim_t bytes)
 // whole and nothing is left, by the unnamed way and the named one alike.
 TEST(ReplaceFile, FailingPartWayLeavesTheEarlierFileAndNothingElse)
 {
+    if (!test::filters_work()) {
+        GTEST_SKIP() << "needs a seccomp filter, to refuse unnamed files; this system installs none";
+    }
     const std::string content(4000, 'x');
     for (const bool unnamed : {true, false}) {
         for (const rlim_t limit : {rlim_t{0}, rlim_t{1}, rlim_t{1000}}) {
@@ -137,8 +140,7 @@ TEST(ReplaceFile, FailingPartWayLeavesTheEarlierFileAndNothingElse)
             write_file(dir / "result", "earlier");
             const int status = in_child([&] {
                 static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
-                const test::Refusal no_unnamed{SYS_openat, EOPNOTSUPP, 2, O_TMPFILE};
-                if (limit_file_size(limit) != 0 || (!unnamed && !test::refuse({&no_unnamed, 1}))) {
+                if (limit_file_size(limit) != 0 || (!unnamed && !test::refuse(test::no_unnamed_files))) {
                     return 100;
                 }
                 const Replacement replacement = replace_file(dir / "result", content);
@@ -156,6 +158,9 @@ TEST(ReplaceFile, FailingPartWayLeavesTheEarlierFileAndNothingElse)
 // system, a file made there could never be renamed into place.
 TEST(ReplaceFile, TemporaryIsMadeBesideTheTargetNotInTmpdir)
 {
+    if (!test::filters_work()) {
+        GTEST_SKIP() << "needs a seccomp filter, to refuse unnamed files; this system installs none";
+    }
     const ScratchDir elsewhere("/dev/shm");
     const ScratchDir dir;
     struct stat shm {};
@@ -167,8 +172,8 @@ TEST(ReplaceFile, TemporaryIsMadeBesideTheTargetNotInTmpdir)
     for (const bool unnamed : {true, false}) {
         write_file(dir / "result", "earlier");
         const int status = in_child([&] {
-            const test::Refusal no_unnamed{SYS_openat, EOPNOTSUPP, 2, O_TMPFILE};
-            if (::setenv("TMPDIR", elsewhere.path.c_str(), 1) != 0 || (!unnamed && !test::refuse({&no_unnamed, 1}))) {
+            if (::setenv("TMPDIR", elsewhere.path.c_str(), 1) != 0 ||
+                (!unnamed && !test::refuse(test::no_unnamed_files))) {
                 return 100;
             }
             const Replacement replacement = replace_file(dir / "result", record);

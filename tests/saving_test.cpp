@@ -173,7 +173,12 @@ TEST(Saving, AccessComesOnlyFromTheRunnersOwnEarlierFileAndNeverCostsTheSave)
     if (!running_as_root()) {
         GTEST_SKIP() << "needs root, to make other accounts' files and run as another account";
     }
+    std::size_t skipped = 0;
     for (const AccessCase& c : access_cases) {
+        if (!c.refused.empty() && !filters_work()) {
+            ++skipped;
+            continue;
+        }
         const ScratchDir dir;
         // Writable by the participant, as a shared directory would be.
         ASSERT_EQ(::chmod(dir.path.c_str(), 0777), 0);
@@ -201,17 +206,22 @@ TEST(Saving, AccessComesOnlyFromTheRunnersOwnEarlierFileAndNeverCostsTheSave)
         EXPECT_EQ(acl_of(result), c.acl_kept ? acl_letting_other_user_read() : "") << c.name;
         EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"}) << c.name;
     }
+    if (skipped > 0) {
+        GTEST_SKIP() << skipped << " cases need a seccomp filter, to refuse a call; this system installs none";
+    }
 }
 
 // Where the directory cannot hold a file without a name, the named
 // temporary beside the result is used, with the same access rules.
 TEST(Saving, WithoutUnnamedFilesTheNamedTemporaryIsUsed)
 {
+    if (!filters_work()) {
+        GTEST_SKIP() << "needs a seccomp filter, to refuse unnamed files; this system installs none";
+    }
     const ScratchDir dir;
     write_file(dir / "dass42result.txt", "earlier results");
     ASSERT_EQ(::chmod((dir / "dass42result.txt").c_str(), 0640), 0);
-    const Finished finished =
-        run_program(dir.path, fixture("all_ones.in"), {.refused = {Refusal{SYS_openat, EOPNOTSUPP, 2, O_TMPFILE}}});
+    const Finished finished = run_program(dir.path, fixture("all_ones.in"), {.refused = no_unnamed_files});
     EXPECT_EQ(finished.status, 0) << finished.err;
     EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
     EXPECT_EQ(mode_of(dir / "dass42result.txt"), 0640);
@@ -243,14 +253,17 @@ bool strace_installed()
 
 // The program under strace, its system calls changed by `inject`, with
 // standard input from the complete answers, its screen discarded and its
-// standard error saved to the file `err` in directory.
+// standard error saved to the file `err` in directory. strace runs
+// detached (-D), so the process the test starts becomes the program
+// itself, not strace or one of the children strace starts to probe the
+// kernel; stopping it stops the program, and strace with it.
 struct Traced {
-    pid_t strace = -1;
+    pid_t program = -1;
 
     Traced(const std::filesystem::path& directory, const std::string& inject)
     {
-        strace = ::fork();
-        if (strace == 0) {
+        program = ::fork();
+        if (program == 0) {
             const int in = ::open(DASS42_FIXTURES "/all_ones.in", O_RDONLY);
             const int nowhere = ::open("/dev/null", O_WRONLY);
             const int err = ::open((directory / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -260,40 +273,33 @@ struct Traced {
             }
             // LeakSanitizer, in a sanitized build, cannot work under ptrace.
             ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-            ::execlp("strace", "strace", "-o", "/dev/null", "-e", inject.c_str(), DASS42_PROGRAM,
+            ::execlp("strace", "strace", "-D", "-o", "/dev/null", "-e", inject.c_str(), DASS42_PROGRAM,
                      static_cast<char*>(nullptr));
             ::_exit(127);
         }
     }
     ~Traced()
     {
-        if (strace > 0) {
-            ::kill(strace, SIGKILL);
-            ::waitpid(strace, nullptr, 0);
+        if (program > 0) {
+            ::kill(program, SIGKILL);
+            ::waitpid(program, nullptr, 0);
         }
     }
     Traced(const Traced&) = delete;
     Traced& operator=(const Traced&) = delete;
 
-    // The program strace runs, once it has started.
-    [[nodiscard]] pid_t program() const
+    // Waits until the program is in the system call numbered `call`; until
+    // strace has started it, the process is strace, which never is.
+    [[nodiscard]] bool wait_until_in(long call) const
     {
-        for (auto deadline = std::chrono::steady_clock::now() + patience; std::chrono::steady_clock::now() < deadline;
-             std::this_thread::sleep_for(10ms)) {
-            std::ifstream children("/proc/" + std::to_string(strace) + "/task/" + std::to_string(strace) + "/children");
-            pid_t child = -1;
-            if (children >> child) {
-                return child;
-            }
-        }
-        return -1;
-    }
-
-    // Waits until the program is in the system call numbered `call`.
-    static bool wait_until_in(pid_t program, long call)
-    {
+        const std::filesystem::path exe = "/proc/" + std::to_string(program) + "/exe";
+        const std::filesystem::path built = std::filesystem::canonical(DASS42_PROGRAM);
         for (auto deadline = std::chrono::steady_clock::now() + patience; std::chrono::steady_clock::now() < deadline;
              std::this_thread::sleep_for(5ms)) {
+            std::error_code unreadable;
+            if (std::filesystem::read_symlink(exe, unreadable) != built) {
+                continue;
+            }
             std::ifstream state("/proc/" + std::to_string(program) + "/syscall");
             long number = -1;
             if (state >> number && number == call) {
@@ -304,7 +310,7 @@ struct Traced {
     }
 
     // The program's blocked signals, as /proc shows them.
-    static std::uint64_t blocked(pid_t program)
+    [[nodiscard]] std::uint64_t blocked() const
     {
         std::ifstream status("/proc/" + std::to_string(program) + "/status");
         for (std::string line; std::getline(status, line);) {
@@ -315,11 +321,11 @@ struct Traced {
         return 0;
     }
 
-    // How strace ended: as the program did.
+    // How the program ended.
     std::optional<int> wait()
     {
         int status = 0;
-        if (::waitpid(std::exchange(strace, -1), &status, 0) < 0) {
+        if (::waitpid(std::exchange(program, -1), &status, 0) < 0) {
             return std::nullopt;
         }
         return status;
@@ -347,12 +353,9 @@ TEST(Saving, NoSignalDuringTheSaveLeavesTheRecordUnderAnotherName)
         const ScratchDir dir;
         write_file(dir / "dass42result.txt", "earlier results");
         Traced traced(dir.path, "inject=fsync:delay_enter=1000000:when=1");
-        const pid_t program = traced.program();
-        ASSERT_GT(program, 0);
-        ASSERT_TRUE(Traced::wait_until_in(program, SYS_fsync)) << "the save never flushed";
-        EXPECT_EQ(Traced::blocked(program) & every_blockable_signal, every_blockable_signal)
-            << std::hex << Traced::blocked(program);
-        ASSERT_EQ(::kill(program, c.signal), 0);
+        ASSERT_TRUE(traced.wait_until_in(SYS_fsync)) << "the save never flushed";
+        EXPECT_EQ(traced.blocked() & every_blockable_signal, every_blockable_signal) << std::hex << traced.blocked();
+        ASSERT_EQ(::kill(traced.program, c.signal), 0);
         const std::optional<int> status = traced.wait();
         ASSERT_TRUE(status);
         EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << strsignal(c.signal);
