@@ -8,15 +8,17 @@ CommandLine parse_command_line(std::span<const char* const> arguments)
         return {};
     }
     const std::string_view first = arguments.front();
-    if (arguments.size() == 1 && first == "--help") {
-        return {.request = Request::Help, .unexpected = {}};
+    const bool help = first == "--help";
+    const bool version = first == "--version";
+    if (!help && !version) {
+        return {.request = Request::Interview, .unexpected = first};
     }
-    if (arguments.size() == 1 && first == "--version") {
-        return {.request = Request::Version, .unexpected = {}};
+    const Request request = help ? Request::Help : Request::Version;
+    if (arguments.size() > 1) {
+        // --help or --version with more after it: the rest is what is wrong.
+        return {.request = request, .unexpected = arguments[1]};
     }
-    // --help or --version with more after it: the rest is what is wrong.
-    const bool first_known = first == "--help" || first == "--version";
-    return {.request = Request::Unexpected, .unexpected = first_known ? arguments[1] : first};
+    return {.request = request, .unexpected = std::nullopt};
 }
 
 void print_usage(std::ostream& out)
@@ -30,9 +32,12 @@ void print_usage(std::ostream& out)
            "their severity bands and saves them, with every answer, to\n"
            "dass42result.txt in the working directory.\n"
            "\n"
-           "Exit status: 0 if all 42 statements were answered and the results were\n"
-           "shown and saved; 1 if the questionnaire was not completed, or the results\n"
-           "could not be saved or shown; 2 for an argument not understood.\n"
+           "Exit status:\n"
+           "  0  all 42 statements were answered and the results were shown and saved,\n"
+           "     or this usage or the version was written\n"
+           "  1  the questionnaire was not completed, the results could not be saved\n"
+           "     or shown, or this usage or the version could not be written\n"
+           "  2  an argument was not understood\n"
            "\n"
            "See dass42(1).\n";
 }
@@ -40,12 +45,6 @@ void print_usage(std::ostream& out)
 void print_version(std::ostream& out, std::string_view version)
 {
     out << "dass42 " << version << '\n';
-}
-
-void report_unexpected(std::ostream& err, std::string_view argument)
-{
-    err << "dass42: unexpected argument '" << argument << "'\n"
-        << "Try 'dass42 --help' for more information.\n";
 }
 
 } // namespace dass42

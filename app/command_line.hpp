@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string_view>
@@ -7,15 +8,16 @@
 namespace dass42 {
 
 enum class Request {
-    Interview,  // no arguments: run the questionnaire
-    Help,       // --help
-    Version,    // --version
-    Unexpected, // anything else, refused before any input is read
+    Interview, // no arguments: run the questionnaire
+    Help,      // --help
+    Version,   // --version
 };
 
 struct CommandLine {
     Request request = Request::Interview;
-    std::string_view unexpected; // the first argument not understood
+    // The first argument not understood; when there is one, nothing is
+    // done but to say so.
+    std::optional<std::string_view> unexpected;
 };
 
 // The arguments after the program's name.
@@ -23,8 +25,5 @@ CommandLine parse_command_line(std::span<const char* const> arguments);
 
 void print_usage(std::ostream& out);
 void print_version(std::ostream& out, std::string_view version);
-
-// Says on err which argument was not understood and where to look.
-void report_unexpected(std::ostream& err, std::string_view argument);
 
 } // namespace dass42

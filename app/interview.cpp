@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/diagnostics.hpp"
 #include "app/word_input.hpp"
 #include "instrument/rating.hpp"
-#include "posix/stream_error.hpp"
 #include "report/result_file.hpp"
 #include "report/result_screen.hpp"
 
@@ -20,24 +20,20 @@ namespace {
 constexpr WordLimit answer_limit{.characters = 32, .bytes = 32};
 
 // The longest first name, last name or date kept, in characters as the
-// refusal below names it, and in bytes at four a character, the most
-// UTF-8 takes for one.
+// refusal names it, and in bytes at four a character, the most UTF-8
+// takes for one.
 constexpr WordLimit detail_limit{.characters = 256, .bytes = 1024};
+constexpr std::string_view detail_too_long = "\n Please enter at most 256 characters.\n";
 
-// Each prompt must be on screen before the program waits for its answer.
-WordRead ask(std::istream& in, std::ostream& out, std::string& word, WordLimit limit)
-{
-    out.flush();
-    return read_word(in, word, limit);
-}
+constexpr std::string_view rating_refused = "\n Please answer with a number from 0 to 3.\n";
 
 // A detail longer than the limit is refused and asked for again; one
 // whose read fails stays empty.
 void read_detail(std::istream& in, std::ostream& out, std::string_view prompt, std::string& detail)
 {
     out << prompt;
-    while (ask(in, out, detail, detail_limit) == WordRead::TooLong) {
-        out << "\n Please enter at most 256 characters.\n" << prompt;
+    while (read_word(in, detail, detail_limit) == WordRead::TooLong) {
+        out << detail_too_long << prompt;
     }
 }
 
@@ -65,37 +61,29 @@ std::optional<std::int32_t> ask_item(std::istream& in, std::ostream& out, const 
     out << console_prompt(item);
     std::string word;
     // A word too long to be a rating comes back empty, which is none.
-    while (ask(in, out, word, answer_limit) != WordRead::Ended) {
+    while (read_word(in, word, answer_limit) != WordRead::Ended) {
         if (const auto rating = parse_rating(word)) {
             return rating;
         }
-        out << "\n Please answer with a number from 0 to 3.\n" << console_prompt(item);
+        out << rating_refused << console_prompt(item);
     }
     return std::nullopt;
 }
 
-void report_incomplete(std::istream& in, std::ostream& err, std::size_t answered)
+// Asks the items in order until each has a valid answer or input ends;
+// returns how many were answered.
+std::size_t administer_items(std::istream& in, std::ostream& out, Responses& responses)
 {
-    err << "dass42: questionnaire not completed: ";
-    if (in.bad()) {
-        err << "could not read standard input: " << stream_error(in).message();
-    } else {
-        err << "input ended before question " << answered + 1 << " was answered";
+    std::size_t answered = 0;
+    for (const Item& item : item_bank) {
+        const std::optional<std::int32_t> rating = ask_item(in, out, item);
+        if (!rating) {
+            break;
+        }
+        answer(responses, item.number) = *rating;
+        ++answered;
     }
-    err << "; nothing was saved\n";
-}
-
-void report_save(std::ostream& err, const std::filesystem::path& path, const Replacement& save)
-{
-    if (!save.error) {
-        return;
-    }
-    if (save.in_place) {
-        err << "dass42: results saved to " << path.string()
-            << ", but the directory could not be flushed: " << save.error.message() << '\n';
-    } else {
-        err << "dass42: could not save results to " << path.string() << ": " << save.error.message() << '\n';
-    }
+    return answered;
 }
 
 } // namespace
@@ -111,25 +99,11 @@ Participant read_participant(std::istream& in, std::ostream& out)
     return participant;
 }
 
-std::size_t administer_items(std::istream& in, std::ostream& out, Responses& responses)
-{
-    std::size_t answered = 0;
-    for (const Item& item : item_bank) {
-        const std::optional<std::int32_t> rating = ask_item(in, out, item);
-        if (!rating) {
-            break;
-        }
-        answer(responses, item.number) = *rating;
-        ++answered;
-    }
-    return answered;
-}
-
 void wait_for_exit(std::istream& in, std::ostream& out)
 {
     // The line that gave the last answer ended with the first ENTER, so at
     // a terminal one more ENTER, a line of its own, ends the run.
-    out << "\nPlease press ENTER twice to exit...\n" << std::flush;
+    out << "\nPlease press ENTER twice to exit...\n";
     for (int line = 0; line < 2; ++line) {
         in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     }
@@ -148,9 +122,9 @@ Interview run_interview(std::istream& in, std::ostream& out, std::ostream& err,
     run.answered = administer_items(in, out, run.responses);
     if (run.answered < item_count) {
         // Scoring a partial questionnaire would report totals that look
-        // valid but are not, so the run stops with nothing shown or saved.
-        run.shown = static_cast<bool>(out.flush());
-        report_incomplete(in, err, run.answered);
+        // valid but are not, so the run stops with nothing shown or saved,
+        // its last prompt on screen before the caller says why.
+        out.flush();
         return run;
     }
     run.scores = score_responses(run.responses);
@@ -158,6 +132,8 @@ Interview run_interview(std::istream& in, std::ostream& out, std::ostream& err,
     // Saved even when the screen could not be written: the answers are
     // complete and are not to be lost.
     run.save = save_result_file(result_path, run.participant, run.responses, run.scores);
+    // Standard error may share the terminal: the report comes after the
+    // whole screen.
     out.flush();
     report_save(err, result_path, run.save);
     // Nobody can have seen a request for ENTER that could not be written.

@@ -18,13 +18,14 @@ struct Interview {
     ScaleScores scores;
     std::size_t answered = 0; // item_count once the questionnaire is complete
     Replacement save;         // in_place once the results are in the result file
-    bool shown = false;       // everything meant for the participant was written
+    bool shown = false;       // the results and the request for ENTER were written
 };
 
-// One whole interview, from the greeting to the exit wait. Failures are
-// reported on err as they happen, except a failure to write to out, which
-// the caller reports once out is closed; the result tells what became of
-// the run.
+// One whole interview, from the greeting to the exit wait. A failed save
+// is reported on err after the results are shown; everything else the
+// caller reports from the result, since it alone knows why input ended or
+// output failed. Each prompt is on screen before its answer is read as
+// long as in is tied to out.
 Interview run_interview(std::istream& in, std::ostream& out, std::ostream& err,
                         const std::filesystem::path& result_path);
 
@@ -33,10 +34,6 @@ Interview run_interview(std::istream& in, std::ostream& out, std::ostream& err,
 bool succeeded(const Interview& run);
 
 Participant read_participant(std::istream& in, std::ostream& out);
-
-// Asks the items in order until each has a valid answer or input ends;
-// returns how many were answered.
-std::size_t administer_items(std::istream& in, std::ostream& out, Responses& responses);
 
 // Asks for ENTER, then discards the rest of the last answer's line and
 // waits for one more line, or the end of input.

@@ -1,16 +1,15 @@
 #include <csignal>
 #include <cstdlib>
-#include <exception>
 #include <iostream>
+#include <new>
 #include <span>
 
 #include <unistd.h>
 
 #include "app/command_line.hpp"
+#include "app/diagnostics.hpp"
 #include "app/interview.hpp"
-#include "posix/descriptor_input.hpp"
-#include "posix/descriptor_output.hpp"
-#include "posix/stream_error.hpp"
+#include "posix/descriptor.hpp"
 #include "report/result_file.hpp"
 
 namespace {
@@ -26,47 +25,49 @@ void survive_failed_writes()
     static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
 }
 
-// Closes standard output and says why it failed, if it did: a write
-// refused during the run, or an error only the close reports.
-bool close_output(std::ostream& out, dass42::DescriptorOutput& console)
+// The questionnaire, and why it stopped if it did not finish.
+bool interview(std::istream& in, std::ostream& out, const dass42::DescriptorInput& console_in)
 {
-    console.close();
-    const std::error_code failure = dass42::stream_error(out);
-    if (failure) {
-        std::cerr << "dass42: could not write to standard output: " << failure.message() << '\n';
+    const dass42::Interview run = dass42::run_interview(in, out, std::cerr, dass42::result_file_name);
+    if (run.answered < dass42::item_count) {
+        dass42::report_incomplete(std::cerr, run.answered, console_in.error());
     }
-    return !failure;
+    return succeeded(run);
 }
 
-// Does what the command line asks; true if it went as it should.
-bool carry_out(dass42::Request request, std::istream& in, std::ostream& out)
+// Closes standard output and says why it failed, if it did: a write
+// refused during the run, or an error only the close reports.
+bool close_output(dass42::DescriptorOutput& console)
 {
-    switch (request) {
-    case dass42::Request::Help: dass42::print_usage(out); return true;
-    case dass42::Request::Version: dass42::print_version(out, DASS42_VERSION); return true;
-    case dass42::Request::Interview:
-    case dass42::Request::Unexpected: break;
+    console.close();
+    if (console.error()) {
+        dass42::report_unwritable_output(std::cerr, console.error());
     }
-    return succeeded(dass42::run_interview(in, out, std::cerr, dass42::result_file_name));
+    return !console.error();
 }
 
 int run(std::span<const char* const> arguments)
 {
     const dass42::CommandLine command = dass42::parse_command_line(arguments);
-    if (command.request == dass42::Request::Unexpected) {
-        dass42::report_unexpected(std::cerr, command.unexpected);
+    if (command.unexpected) {
+        dass42::report_unexpected_argument(std::cerr, *command.unexpected);
         return misused;
     }
     survive_failed_writes();
     dass42::DescriptorInput console_in(STDIN_FILENO);
-    std::istream in(nullptr);
-    dass42::attach(in, console_in);
+    std::istream in(&console_in);
     dass42::DescriptorOutput console_out(STDOUT_FILENO);
-    std::ostream out(nullptr);
-    dass42::attach(out, console_out);
+    std::ostream out(&console_out);
+    // Each prompt is on screen before the program waits for its answer.
+    in.tie(&out);
 
-    const bool done = carry_out(command.request, in, out);
-    const bool shown = close_output(out, console_out);
+    bool done = true;
+    switch (command.request) {
+    case dass42::Request::Help: dass42::print_usage(out); break;
+    case dass42::Request::Version: dass42::print_version(out, DASS42_VERSION); break;
+    case dass42::Request::Interview: done = interview(in, out, console_in); break;
+    }
+    const bool shown = close_output(console_out);
     return done && shown ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
@@ -76,12 +77,10 @@ int main(int argc, char** argv)
 {
     try {
         return run({argv + 1, static_cast<std::size_t>(argc - 1)});
-    } catch (const std::exception& failure) {
-        // Out of memory, most likely; the save removes its own temporary,
-        // so nothing is left half-saved.
-        std::cerr << "dass42: " << failure.what() << '\n';
-    } catch (...) {
-        std::cerr << "dass42: unexpected failure\n";
+    } catch (const std::bad_alloc&) {
+        // The save removes its own temporary, so the earlier result file
+        // stands as it was.
+        dass42::report_out_of_memory(std::cerr);
     }
     return EXIT_FAILURE;
 }

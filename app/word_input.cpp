@@ -3,7 +3,6 @@
 #include <ios>
 #include <locale>
 #include <streambuf>
-#include <system_error>
 
 namespace dass42 {
 
@@ -33,31 +32,23 @@ WordRead read_word(std::istream& in, std::string& word, WordLimit limit)
     std::streambuf& source = *in.rdbuf();
     std::size_t characters = 0;
     bool too_long = false;
-    try {
-        for (auto next = source.sgetc();; next = source.snextc()) {
-            if (traits::eq_int_type(next, traits::eof())) {
-                // Remembered, so that nothing reads past the end of input.
-                in.setstate(std::ios::eofbit);
-                break;
-            }
-            const char c = traits::to_char_type(next);
-            if (classes.is(std::ctype_base::space, c)) {
-                break;
-            }
-            if (!continues_a_character(c)) {
-                ++characters;
-            }
-            too_long = too_long || characters > limit.characters || word.size() == limit.bytes;
-            if (!too_long) {
-                word += c;
-            }
+    for (auto next = source.sgetc();; next = source.snextc()) {
+        if (traits::eq_int_type(next, traits::eof())) {
+            // Remembered, so that nothing reads past the end of input.
+            in.setstate(std::ios::eofbit);
+            break;
         }
-    } catch (const std::system_error&) {
-        // The stream's own extractors turn a failing source into a bad
-        // stream; so does this one.
-        word.clear();
-        in.setstate(std::ios::badbit);
-        return WordRead::Ended;
+        const char c = traits::to_char_type(next);
+        if (classes.is(std::ctype_base::space, c)) {
+            break;
+        }
+        if (!continues_a_character(c)) {
+            ++characters;
+        }
+        too_long = too_long || characters > limit.characters || word.size() == limit.bytes;
+        if (!too_long) {
+            word += c;
+        }
     }
     if (too_long) {
         word.clear();

@@ -21,9 +21,8 @@ struct WordLimit {
 
 // Reads the next whitespace-delimited word as formatted extraction does,
 // but never holds more than limit.bytes of it, so no input, however long,
-// decides how much memory a run takes. A source that fails makes the
-// stream bad; any other exception, running out of memory say, goes on to
-// the caller.
+// decides how much memory a run takes. A source that fails has ended, as
+// far as the word is concerned; why it failed is the source's to say.
 WordRead read_word(std::istream& in, std::string& word, WordLimit limit);
 
 } // namespace dass42

@@ -1,6 +1,7 @@
 #include "posix/descriptor.hpp"
 
 #include <cerrno>
+#include <utility>
 
 #include <poll.h>
 #include <unistd.h>
@@ -66,6 +67,72 @@ ReadSome read_some(int fd, std::span<char> buffer)
             return {.size = 0, .error = last_error()};
         }
     }
+}
+
+DescriptorInput::DescriptorInput(int fd) : descriptor(fd)
+{
+    setg(buffer.data(), buffer.data(), buffer.data());
+}
+
+DescriptorInput::int_type DescriptorInput::underflow()
+{
+    // Once a read has failed, the input has ended: nothing read after a
+    // failure could be trusted to follow what came before it.
+    if (failure) {
+        return traits_type::eof();
+    }
+    const ReadSome got = read_some(descriptor, buffer);
+    failure = got.error;
+    if (failure || got.size == 0) {
+        return traits_type::eof();
+    }
+    setg(buffer.data(), buffer.data(), buffer.data() + got.size);
+    return traits_type::to_int_type(buffer.front());
+}
+
+DescriptorOutput::DescriptorOutput(int fd) : descriptor(fd)
+{
+    setp(buffer.data(), buffer.data() + buffer.size());
+}
+
+DescriptorOutput::~DescriptorOutput()
+{
+    drain();
+}
+
+DescriptorOutput::int_type DescriptorOutput::overflow(int_type c)
+{
+    if (!drain()) {
+        return traits_type::eof();
+    }
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+int DescriptorOutput::sync()
+{
+    return drain() ? 0 : -1;
+}
+
+void DescriptorOutput::close()
+{
+    drain();
+    if (descriptor >= 0 && ::close(std::exchange(descriptor, -1)) != 0 && !failure) {
+        failure = last_error();
+    }
+}
+
+bool DescriptorOutput::drain()
+{
+    if (!failure && pptr() != pbase()) {
+        failure = descriptor < 0 ? std::make_error_code(std::errc::bad_file_descriptor)
+                                 : write_all(descriptor, {pbase(), static_cast<std::size_t>(pptr() - pbase())});
+    }
+    setp(buffer.data(), buffer.data() + buffer.size());
+    return !failure;
 }
 
 } // namespace dass42

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
+#include <streambuf>
 #include <string_view>
 #include <system_error>
 
@@ -26,5 +28,56 @@ struct ReadSome {
 // Reads what has arrived, up to buffer.size() bytes, waiting for at least
 // one byte or the end of file on a non-blocking descriptor too.
 ReadSome read_some(int fd, std::span<char> buffer);
+
+// A page, the most a pipe or terminal usually reads or writes at once.
+inline constexpr std::size_t descriptor_buffer_size = 4096;
+
+// Input from a file descriptor that waits out a non-blocking descriptor
+// and keeps why a failed read failed, which a standard stream cannot: to
+// the stream a failed read is the end of input, and whoever reports it
+// asks the buffer why.
+struct DescriptorInput : std::streambuf {
+    explicit DescriptorInput(int fd);
+
+    // Why reading failed; empty while nothing has.
+    [[nodiscard]] const std::error_code& error() const { return failure; }
+
+protected:
+    int_type underflow() override;
+
+private:
+    int descriptor;
+    std::error_code failure;
+    std::array<char, descriptor_buffer_size> buffer{};
+};
+
+// Output to a file descriptor that waits out a non-blocking descriptor
+// and keeps why the first failed write failed; a standard stream keeps
+// only that it failed. After a failure everything further is refused.
+struct DescriptorOutput : std::streambuf {
+    explicit DescriptorOutput(int fd);
+    ~DescriptorOutput() override;
+    DescriptorOutput(const DescriptorOutput&) = delete;
+    DescriptorOutput& operator=(const DescriptorOutput&) = delete;
+
+    // Why writing failed; empty while nothing has.
+    [[nodiscard]] const std::error_code& error() const { return failure; }
+
+    // Writes what is buffered and closes the descriptor, so that an error
+    // only the close reports (a network file system's deferred write
+    // error) is kept like any other.
+    void close();
+
+protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+private:
+    bool drain();
+
+    int descriptor;
+    std::error_code failure;
+    std::array<char, descriptor_buffer_size> buffer{};
+};
 
 } // namespace dass42

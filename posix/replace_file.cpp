@@ -1,51 +1,306 @@
 #include "posix/replace_file.hpp"
 
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "posix/descriptor.hpp"
-#include "posix/file_access.hpp"
-#include "posix/temporary_file.hpp"
+
+// The replacement is Linux's: an unnamed file (O_TMPFILE) named through
+// /proc/self/fd, the access control list as its extended attribute, and
+// the signal mask set with the raw system call.
 
 namespace dass42 {
 
 namespace {
 
+std::filesystem::path directory_of(const std::filesystem::path& target)
+{
+    return target.has_parent_path() ? target.parent_path() : ".";
+}
+
+// ---- Every signal held -------------------------------------------------
+
 // Every signal that can be held waits while the file is being made, so
 // that none can end the run with the record left behind under another
 // name; they take effect once the save is done. SIGKILL and SIGSTOP
 // cannot be held, which is why the file has no name until the last moment.
-// The C library's own mask calls leave out the two real-time signals it
-// keeps for threads, which this single-threaded program does not use and
-// which would end it like any other; the system call holds them too.
-struct AllSignalsHeld {
+// The C library's own mask calls (and sigfillset) leave out the two
+// real-time signals it keeps for threads, which this single-threaded
+// program does not use and which would end it like any other; the system
+// call, given every bit, holds them too.
+struct SignalHold {
     sigset_t previous{};
+    bool holding = false;
 
-    AllSignalsHeld()
-    {
-        // Every bit set by hand: sigfillset leaves those two out as well.
-        constexpr int every_bit = 0xFF;
-        sigset_t all{};
-        std::memset(&all, every_bit, sizeof all);
-        change_mask(SIG_BLOCK, &all, &previous);
-    }
-    ~AllSignalsHeld() { change_mask(SIG_SETMASK, &previous, nullptr); }
-    AllSignalsHeld(const AllSignalsHeld&) = delete;
-    AllSignalsHeld& operator=(const AllSignalsHeld&) = delete;
-
-    static void change_mask(int how, const sigset_t* set, sigset_t* old)
-    {
-        // The kernel's signal set is the 64 bits of its own, not the C
-        // library's larger type.
-        constexpr long kernel_set_size = 8;
-        ::syscall(SYS_rt_sigprocmask, how, set, old, kernel_set_size);
-    }
+    SignalHold() = default;
+    ~SignalHold();
+    SignalHold(const SignalHold&) = delete;
+    SignalHold& operator=(const SignalHold&) = delete;
 };
+
+// The kernel's signal set, which is smaller than the C library's type.
+constexpr std::size_t kernel_signal_set_size = (_NSIG - 1) / CHAR_BIT;
+
+std::error_code set_signal_mask(int how, const sigset_t* set, sigset_t* old)
+{
+    if (::syscall(SYS_rt_sigprocmask, how, set, old, kernel_signal_set_size) != 0) {
+        return last_error();
+    }
+    return {};
+}
+
+std::error_code hold_every_signal(SignalHold& hold)
+{
+    constexpr int every_bit = 0xFF;
+    sigset_t every{};
+    std::memset(&every, every_bit, sizeof every);
+    const std::error_code error = set_signal_mask(SIG_BLOCK, &every, &hold.previous);
+    hold.holding = !error;
+    return error;
+}
+
+SignalHold::~SignalHold()
+{
+    if (holding) {
+        static_cast<void>(set_signal_mask(SIG_SETMASK, &previous, nullptr));
+    }
+}
+
+// ---- Access lent by the runner's own earlier file ----------------------
+
+// Where Linux keeps a file's POSIX access ACL; copying its bytes copies
+// the ACL without a library to parse it.
+constexpr const char* acl_attribute = "system.posix_acl_access";
+
+struct EarlierFile {
+    struct stat info {};
+    std::string acl;       // empty when it has none
+    bool acl_known = true; // false when there may be one that could not be read
+};
+
+bool lends(const struct stat& info)
+{
+    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+// Reads the ACL through fd, or through the name when fd is -1.
+void read_acl(EarlierFile& earlier, int fd, const std::filesystem::path& target)
+{
+    const auto get = [&](char* value, std::size_t size) {
+        return fd >= 0 ? ::fgetxattr(fd, acl_attribute, value, size)
+                       : ::lgetxattr(target.c_str(), acl_attribute, value, size);
+    };
+    const ssize_t size = get(nullptr, 0);
+    if (size < 0) {
+        earlier.acl_known = errno == ENODATA || errno == EOPNOTSUPP;
+        return;
+    }
+    earlier.acl.resize(static_cast<std::size_t>(size));
+    const ssize_t got = get(earlier.acl.data(), earlier.acl.size());
+    earlier.acl_known = got == size;
+    if (!earlier.acl_known) {
+        earlier.acl.clear();
+    }
+}
+
+// The runner's own regular file at target, if that is what stands there.
+// The file is looked at through a descriptor, so that everything read
+// comes from the one file that was found to be the runner's; a file the
+// runner may not read is looked at by name.
+std::optional<EarlierFile> runners_earlier_file(const std::filesystem::path& target)
+{
+    EarlierFile earlier;
+    // Looked at before it is opened: opening a device or a FIFO someone
+    // put at the name could have effects of its own.
+    if (::lstat(target.c_str(), &earlier.info) != 0 || !lends(earlier.info)) {
+        return std::nullopt;
+    }
+    const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        read_acl(earlier, -1, target);
+        return earlier;
+    }
+    const dev_t device = earlier.info.st_dev;
+    const ino_t inode = earlier.info.st_ino;
+    const bool same = ::fstat(fd, &earlier.info) == 0 && lends(earlier.info) && earlier.info.st_dev == device &&
+                      earlier.info.st_ino == inode;
+    if (same) {
+        read_acl(earlier, fd, target);
+    }
+    ::close(fd);
+    return same ? std::optional(earlier) : std::nullopt;
+}
+
+// Gives the new file at fd the access of the file it is to replace, when
+// that file is the runner's own: its permission bits, its group where the
+// runner may set it, and its access control list. A file of anyone else's,
+// a symbolic link or nothing at all lends nothing, and the new file stays
+// as it was created. Best effort: what cannot be set is left, and the file
+// is never left open to anyone the earlier one was not.
+void lend_earlier_access(int fd, const std::filesystem::path& target)
+{
+    const std::optional<EarlierFile> earlier = runners_earlier_file(target);
+    if (!earlier) {
+        return;
+    }
+    // The group first, as changing it can clear permission bits. Where it
+    // cannot be kept, the group the file gets instead is given no more
+    // than everyone else.
+    const bool group_kept = ::fchown(fd, static_cast<uid_t>(-1), earlier->info.st_gid) == 0;
+    constexpr mode_t permission_bits = S_IRWXU | S_IRWXG | S_IRWXO;
+    mode_t mode = earlier->info.st_mode & permission_bits;
+    if (!group_kept) {
+        mode = (mode & (S_IRWXU | S_IRWXO)) | ((mode & S_IRWXO) << 3U);
+    }
+    const bool has_acl = !earlier->acl.empty() || !earlier->acl_known;
+    if (has_acl) {
+        // The ACL names who may read beside the owner, and sets the
+        // permission bits with it. Without it, or without the group it
+        // was written for, only the owner keeps access.
+        if (group_kept && earlier->acl_known &&
+            ::fsetxattr(fd, acl_attribute, earlier->acl.data(), earlier->acl.size(), 0) == 0) {
+            return;
+        }
+        mode &= S_IRWXU;
+    }
+    // A file system that cannot store the bits leaves the file as it was
+    // created, readable by the runner alone.
+    static_cast<void>(::fchmod(fd, mode));
+}
+
+// ---- The new file ------------------------------------------------------
+
+// Read and written by the owner alone, less what the umask takes away,
+// as mkstemp creates a file.
+constexpr mode_t private_mode = S_IRUSR | S_IWUSR;
+
+// The name the kernel gives an open descriptor, through which an unnamed
+// file can be linked into a directory.
+std::string proc_path(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// An unnamed file in the target's directory, or -1 where the file system
+// or the kernel has none, or /proc is missing (as in a bare chroot), so
+// that it could never be given a name.
+int open_unnamed(const std::filesystem::path& target)
+{
+    const int fd = ::open(directory_of(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, private_mode);
+    if (fd >= 0 && ::access(proc_path(fd).c_str(), F_OK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The six characters mkstemp would put in place of XXXXXX. They need not
+// be hard to guess: linkat never replaces or follows what is at a name.
+std::string suffix(std::uint64_t seed)
+{
+    constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr std::size_t length = 6;
+    std::string text(length, ' ');
+    for (char& c : text) {
+        c = letters[seed % letters.size()];
+        seed /= letters.size();
+    }
+    return text;
+}
+
+// A new file, private to its creator, that is to take a target's place.
+// Where the file system allows, it has no name until commit, so a run
+// killed before then leaves nothing behind; elsewhere it is created under
+// a temporary name beside the target. Unless committed, it is removed.
+struct TemporaryFile {
+    std::filesystem::path target;
+    int fd = -1;
+    std::string name; // the temporary name, empty while it has none
+    bool committed = false;
+
+    explicit TemporaryFile(std::filesystem::path replaced) : target(std::move(replaced)) {}
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+};
+
+TemporaryFile::~TemporaryFile()
+{
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (!committed && !name.empty()) {
+        ::unlink(name.c_str());
+    }
+}
+
+// Beside the target, so that the rename stays within one file system and
+// replaces the target in one step.
+std::error_code create(TemporaryFile& file)
+{
+    file.fd = open_unnamed(file.target);
+    if (file.fd >= 0) {
+        return {};
+    }
+    file.name = file.target.string() + ".XXXXXX";
+    file.fd = ::mkostemp(file.name.data(), O_CLOEXEC);
+    if (file.fd < 0) {
+        file.name.clear();
+        return last_error();
+    }
+    return {};
+}
+
+std::error_code name_unnamed(TemporaryFile& file)
+{
+    const auto clock = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto seed = clock ^ (static_cast<std::uint64_t>(::getpid()) << 32U);
+    constexpr int attempts = 100;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        std::string candidate = file.target.string() + "." + suffix(seed + static_cast<std::uint64_t>(attempt));
+        if (::linkat(AT_FDCWD, proc_path(file.fd).c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            file.name = std::move(candidate);
+            return {};
+        }
+        if (errno != EEXIST) {
+            return last_error();
+        }
+    }
+    return std::make_error_code(std::errc::file_exists);
+}
+
+// Closes the file and puts it in the target's place in one step. Named at
+// the last moment and renamed at once: only a run killed between the two
+// leaves the file under its temporary name.
+std::error_code commit(TemporaryFile& file)
+{
+    if (file.name.empty()) {
+        if (const std::error_code naming = name_unnamed(file)) {
+            return naming;
+        }
+    }
+    if (::close(std::exchange(file.fd, -1)) != 0) {
+        return last_error();
+    }
+    if (::rename(file.name.c_str(), file.target.c_str()) != 0) {
+        return last_error();
+    }
+    file.committed = true;
+    return {};
+}
 
 // Makes the rename itself durable, so that a crash cannot bring back the
 // earlier file once the save has been reported done. A directory the
@@ -70,12 +325,15 @@ std::error_code flush_directory_of(const std::filesystem::path& target)
 
 Replacement replace_file(const std::filesystem::path& target, std::string_view content)
 {
-    const AllSignalsHeld held;
-    // Beside the target, so that the rename stays within one file system
-    // and replaces the target in one step.
+    // Held before the file exists and released after it is gone or in
+    // place: declared first, it ends last.
+    SignalHold held;
+    if (const std::error_code error = hold_every_signal(held)) {
+        return {.in_place = false, .error = error};
+    }
     TemporaryFile file(target);
-    if (file.error) {
-        return {.in_place = false, .error = file.error};
+    if (const std::error_code error = create(file)) {
+        return {.in_place = false, .error = error};
     }
     if (const std::error_code error = write_all(file.fd, content)) {
         return {.in_place = false, .error = error};
@@ -86,7 +344,7 @@ Replacement replace_file(const std::filesystem::path& target, std::string_view c
     if (::fsync(file.fd) != 0) {
         return {.in_place = false, .error = last_error()};
     }
-    if (const std::error_code error = file.commit()) {
+    if (const std::error_code error = commit(file)) {
         return {.in_place = false, .error = error};
     }
     return {.in_place = true, .error = flush_directory_of(target)};

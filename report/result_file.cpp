@@ -17,7 +17,7 @@ void write_result_file(std::ostream& out, const Participant& participant, const 
         const std::int32_t subscale_total = total(scores, subscale);
         out << " \n\nYour " << scale_name(subscale) << " scale result is " << subscale_total << '\n';
         out << "\n\t " << scale_name(subscale)
-            << " Diagnosis: " << band_label(subscale, classify_severity(subscale, subscale_total)) << std::endl;
+            << " Diagnosis: " << band_label(subscale, classify_severity(subscale, subscale_total)) << '\n';
     }
     // Unlike the screen's, the file's closing ends without a line end; files
     // saved by every earlier run end this way, and readers may rely on it.
@@ -27,19 +27,15 @@ void write_result_file(std::ostream& out, const Participant& participant, const 
 Replacement save_result_file(const std::filesystem::path& path, const Participant& participant,
                              const Responses& responses, const ScaleScores& scores)
 {
-    // Rendered whole before anything touches the disk; a string stream
-    // fails only for want of memory, and a record it could not finish is
-    // never saved.
-    try {
-        std::ostringstream record;
-        write_result_file(record, participant, responses, scores);
-        if (!record) {
-            return {.in_place = false, .error = std::make_error_code(std::errc::not_enough_memory)};
-        }
-        return replace_file(path, record.view());
-    } catch (const std::bad_alloc&) {
-        return {.in_place = false, .error = std::make_error_code(std::errc::not_enough_memory)};
+    // Rendered whole before anything touches the disk. A string stream
+    // fails only for want of memory, and a record it could not finish
+    // must never be saved.
+    std::ostringstream record;
+    write_result_file(record, participant, responses, scores);
+    if (!record) {
+        throw std::bad_alloc();
     }
+    return replace_file(path, record.view());
 }
 
 } // namespace dass42

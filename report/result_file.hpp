@@ -17,7 +17,8 @@ void write_result_file(std::ostream& out, const Participant& participant, const 
                        const ScaleScores& scores);
 
 // Replaces the file at path with the record of a run, all at once and
-// privately (see replace_file).
+// privately (see replace_file). Throws std::bad_alloc if the record could
+// not be rendered whole.
 Replacement save_result_file(const std::filesystem::path& path, const Participant& participant,
                              const Responses& responses, const ScaleScores& scores);
 

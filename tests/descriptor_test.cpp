@@ -5,7 +5,6 @@
 #include <istream>
 #include <iterator>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -14,9 +13,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "posix/descriptor_input.hpp"
-#include "posix/descriptor_output.hpp"
-#include "posix/stream_error.hpp"
+#include "posix/descriptor.hpp"
 #include "support.hpp"
 
 namespace dass42 {
@@ -126,34 +123,27 @@ TEST(DescriptorInput, NonBlockingInputIsWaitedFor)
     EXPECT_FALSE(console.error());
 }
 
-// A read that fails makes the stream bad, not merely ended, and a write
-// that fails makes it fail; either way the one helper gives the reason,
-// and a stream with no descriptor behind it that failed gets a general one.
-TEST(StreamError, FailedReadsAndWritesGiveTheirReasonAlike)
+// A read that fails ends the input; a write that
+// fails makes the stream fail. Either way the buffer keeps the reason.
+TEST(DescriptorStreams, FailedReadsAndWritesKeepTheirReason)
 {
     const test::ScratchDir dir;
     const Descriptor directory(::open(dir.path.c_str(), O_RDONLY | O_CLOEXEC));
     ASSERT_GE(directory.fd, 0);
     DescriptorInput reader(directory.fd);
-    std::istream in(nullptr);
-    attach(in, reader);
+    std::istream in(&reader);
     std::string word;
     EXPECT_FALSE(in >> word);
-    EXPECT_TRUE(in.bad());
-    EXPECT_EQ(stream_error(in), std::errc::is_a_directory);
+    EXPECT_TRUE(in.eof());
+    EXPECT_EQ(reader.error(), std::errc::is_a_directory);
 
     const Descriptor full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
     ASSERT_GE(full.fd, 0);
     DescriptorOutput writer(full.fd);
-    std::ostream out(nullptr);
-    attach(out, writer);
-    EXPECT_FALSE(stream_error(out)) << "nothing has failed yet";
+    std::ostream out(&writer);
+    EXPECT_FALSE(writer.error()) << "nothing has failed yet";
     EXPECT_FALSE(out << "text" << std::flush);
-    EXPECT_EQ(stream_error(out), std::errc::no_space_on_device);
-
-    std::istringstream ended("");
-    EXPECT_FALSE(ended >> word);
-    EXPECT_EQ(stream_error(ended), std::errc::io_error);
+    EXPECT_EQ(writer.error(), std::errc::no_space_on_device);
 }
 
 // A write error that only the close reports is kept like any other; the

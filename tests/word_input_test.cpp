@@ -6,7 +6,6 @@
 #include <new>
 #include <streambuf>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "app/word_input.hpp"
@@ -22,7 +21,6 @@ struct Piece {
 
 enum class Ending {
     End,         // end of input
-    Failure,     // a read error, as a socket reset gives
     EndThenMore, // end of input, after which the source would give more
 };
 
@@ -58,9 +56,6 @@ struct GeneratedInput : std::streambuf {
             setg(buffer.data(), buffer.data(), buffer.data() + filled);
             return traits_type::to_int_type(buffer.front());
         }
-        if (ending == Ending::Failure) {
-            throw std::system_error(std::make_error_code(std::errc::connection_reset), "read");
-        }
         if (ending == Ending::EndThenMore && ends == 0) {
             pieces = {{"more"}};
             piece = 0;
@@ -80,7 +75,6 @@ struct Case {
     WordLimit limit;
     WordRead read;
     std::string word; // what is kept
-    bool bad = false;
 };
 
 const std::string two_bytes = "\xC3\xA9";          // é
@@ -108,8 +102,6 @@ const auto cases = std::to_array<Case>({
      ""},
     {"257 one-byte characters are too many", {{"n", 257}}, Ending::End, detail, WordRead::TooLong, ""},
     {"a word of 1 MB is too long", {{"7", 1 << 20}, {"\n"}}, Ending::End, detail, WordRead::TooLong, ""},
-    {"a read error before the word", {}, Ending::Failure, detail, WordRead::Ended, "", true},
-    {"a read error in the middle of a word", {{"An"}}, Ending::Failure, detail, WordRead::Ended, "", true},
 });
 
 // The expected word where the table leaves it to the input: the whole
@@ -137,7 +129,6 @@ TEST(ReadWord, TakesAWordWithinItsLimitsOrRefusesItWithoutHoldingIt)
         EXPECT_EQ(read_word(in, word, c.limit), c.read) << c.name;
         EXPECT_EQ(word, expected_word(c)) << c.name;
         EXPECT_LE(word.capacity(), std::max<std::size_t>(c.limit.bytes, 15)) << c.name;
-        EXPECT_EQ(in.bad(), c.bad) << c.name << ": a failed read is not the end of input";
     }
 }
 
@@ -156,7 +147,7 @@ TEST(ReadWord, EndOfInputInsideAWordIsRemembered)
     EXPECT_EQ(source.ends, 1U) << "the source was read again after its end";
 }
 
-// Running out of memory inside a word is no read error: it goes on to
+// Running out of memory inside a word is no end of input: it goes on to
 // the caller, which reports it as what it is.
 struct OutOfMemoryMidWord : std::streambuf {
     std::string first = "An";
@@ -170,7 +161,7 @@ struct OutOfMemoryMidWord : std::streambuf {
     }
 };
 
-TEST(ReadWord, OnlyAFailingSourceIsTakenAsAReadError)
+TEST(ReadWord, RunningOutOfMemoryGoesOnToTheCaller)
 {
     OutOfMemoryMidWord source;
     std::istream in(&source);

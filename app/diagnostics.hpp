@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <ostream>
+#include <string_view>
+#include <system_error>
+
+#include "posix/replace_file.hpp"
+
+namespace dass42 {
+
+// Every failure the program reports, each as one line on err that starts
+// "dass42: " and says what failed and why.
+
+void report_unexpected_argument(std::ostream& err, std::string_view argument);
+
+// The questionnaire stopped before the item after `answered`: input ended,
+// or failed with read_error.
+void report_incomplete(std::ostream& err, std::size_t answered, std::error_code read_error);
+
+// Says nothing when the save went as it should.
+void report_save(std::ostream& err, const std::filesystem::path& path, const Replacement& save);
+
+void report_unwritable_output(std::ostream& err, std::error_code error);
+
+void report_out_of_memory(std::ostream& err);
+
+} // namespace dass42
