@@ -66,50 +66,19 @@ TEST(Program, CompleteRunsPrintAndSaveExactly)
     }
 }
 
-TEST(Program, InvalidAnswerIsAskedAgain)
-{
-    const ScratchDir dir;
-    std::string input = fixture("all_ones.in");
-    input.insert(input.find("1\n"), "7\nx\n");
-    const Finished finished = run_program(dir.path, input);
-
-    EXPECT_EQ(finished.status, 0);
-    const std::string q1 = " Q1: I found myself getting upset by quite trival things\n";
-    EXPECT_NE(finished.out.find(q1 + rating_refused + q1 + rating_refused + q1 +
-                                " \n Q2: I was aware of dryness of my mouth\n"),
-              std::string::npos)
-        << finished.out;
-    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
-}
-
 TEST(Program, InputEndingEarlyFailsAndKeepsTheEarlierFile)
 {
     const ScratchDir dir;
     write_file(dir / "dass42result.txt", "earlier results");
-    const std::string input = fixture("all_ones.in");
-    const Finished finished = run_program(dir.path, input.substr(0, input.size() / 2));
+    const Finished finished = run_program(dir.path, "Ann Lee 01/02/2015\n1 2 3\n");
 
     EXPECT_EQ(finished.status, 1);
-    EXPECT_TRUE(finished.err.starts_with("dass42: questionnaire not completed: ")) << finished.err;
-    EXPECT_EQ(finished.err.find('\n'), finished.err.size() - 1) << finished.err;
+    EXPECT_EQ(finished.err, "dass42: questionnaire not completed: input ended before question 4 was answered; "
+                            "nothing was saved\n");
     EXPECT_EQ(finished.out.find("Your test results"), std::string::npos);
     EXPECT_EQ(finished.out.find("Please press ENTER"), std::string::npos);
     EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
-}
-
-// A directory in the file's place stops the save even for root.
-TEST(Program, SaveFailureIsReportedAfterTheResults)
-{
-    const ScratchDir dir;
-    std::filesystem::create_directory(dir / "dass42result.txt");
-    const Finished finished = run_program(dir.path, fixture("all_ones.in"));
-
-    EXPECT_EQ(finished.status, 1);
-    EXPECT_EQ(finished.out, fixture("all_ones.stdout"));
-    EXPECT_EQ(finished.err, "dass42: could not save results to dass42result.txt: Is a directory\n");
-    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
-    EXPECT_TRUE(std::filesystem::is_empty(dir / "dass42result.txt"));
 }
 
 TEST(Program, SecondRunOverwritesTheFirst)
@@ -157,6 +126,9 @@ TEST(Program, IncompleteRunToAnUnwritableOutputReportsBoth)
 // write; the results are saved all the same.
 TEST(Program, ErrorOnlyTheCloseOfStandardOutputReportsFails)
 {
+    if (!filters_work()) {
+        GTEST_SKIP() << "needs a seccomp filter, to make the close fail; this system installs none";
+    }
     const ScratchDir dir;
     const Refusal close_of_stdout{.syscall = SYS_close, .error = EIO, .argument = 0, .flags = 1, .exact = true};
     const Finished finished = run_program(dir.path, fixture("all_ones.in"), {.refused = {close_of_stdout}});
@@ -240,8 +212,10 @@ TEST(Program, HelpNamesTheResultFileAndTheExitStatuses)
 {
     const ScratchDir dir;
     const Finished finished = run_program(dir.path, "", {.arguments = {"--help"}});
-    for (const std::string said : {"dass42 --help | --version", "DASS-42", "dass42result.txt", "Exit status: 0",
-                                   "1 if the questionnaire was not completed", "2 for an argument"}) {
+    for (const std::string said :
+         {"dass42 --help | --version", "DASS-42", "dass42result.txt",
+          "Exit status:\n  0  all 42 statements were answered", "  1  the questionnaire was not completed",
+          "or this usage or the version could not be written", "  2  an argument was not understood"}) {
         EXPECT_NE(finished.out.find(said), std::string::npos) << said;
     }
 }

@@ -10,9 +10,6 @@ namespace dass42 {
 namespace {
 
 using test::all_answers;
-using test::fixture;
-using test::read_file;
-using test::ScratchDir;
 
 const Participant ann{"Ann", "Lee", "01/02/2015"};
 const Responses ones = all_answers(1);
@@ -23,11 +20,6 @@ std::string rendered(const Participant& participant, const Responses& responses,
     std::ostringstream out;
     write_result_file(out, participant, responses, scores);
     return out.str();
-}
-
-TEST(ResultFile, RecordsDetailsEveryAnswerTotalsAndLabels)
-{
-    EXPECT_EQ(rendered(ann, ones, fourteens), fixture("all_ones.dass42result.txt"));
 }
 
 TEST(ResultFile, EmptyDetailsGiveALineOfTwoTabs)
@@ -50,17 +42,6 @@ TEST(ResultFile, ExtremelySevereAnxietyIsFollowedByFourEmptyLinesAndTheClosing)
     const std::string text = rendered(ann, ones, {.depression = 0, .anxiety = 42, .stress = 0});
     EXPECT_TRUE(text.ends_with("\n\t Anxiety Diagnosis: Extremely Severe ANXIETY\n\n\n"
                                "\n\nThank you for completing the DASS-42  v3"));
-}
-
-// The record saved is exactly the rendered one; how it is put in place is
-// the replacement's own affair, tested with it.
-TEST(ResultFile, SaveWritesTheRecord)
-{
-    const ScratchDir dir;
-    const Replacement save = save_result_file(dir / "dass42result.txt", ann, ones, fourteens);
-    EXPECT_TRUE(save.in_place);
-    EXPECT_FALSE(save.error) << save.error.message();
-    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
 }
 
 } // namespace

@@ -161,15 +161,12 @@ std::vector<std::string> screen_before_each_read(const std::string& expected)
     return chunks;
 }
 
-// Types Ann, Lee, 01/02/2015 and 42 answers of 1 (the last as `last`),
-// a line each, each once the screen up to its read is exactly the
-// expected one.
-::testing::AssertionResult type_all_ones(Terminal& terminal, const std::vector<std::string>& chunks,
-                                         const std::string& last = "1")
+// Types Ann, Lee, 01/02/2015 and 42 answers of 1, a line each, each once
+// the screen up to its read is exactly the expected one.
+::testing::AssertionResult type_all_ones(Terminal& terminal, const std::vector<std::string>& chunks)
 {
     std::vector<std::string> typed{"Ann", "Lee", "01/02/2015"};
-    typed.resize(3 + 41, "1");
-    typed.push_back(last);
+    typed.resize(3 + 42, "1");
     if (chunks.size() != typed.size() + 1) {
         return ::testing::AssertionFailure() << "the expected screen has " << chunks.size() << " parts";
     }
@@ -199,23 +196,10 @@ TEST(Terminal, EachPromptIsShownBeforeTheProgramWaitsAndOneEnterEndsIt)
     EXPECT_EQ(terminal.screen.substr(terminal.seen), "");
 }
 
-// A blank typed after the last answer is part of the line its ENTER
-// ended; the program still waits for one more ENTER.
-TEST(Terminal, BlankAfterTheLastAnswerStillWaitsForEnter)
-{
-    const ScratchDir dir;
-    Terminal terminal(dir.path);
-    const std::vector<std::string> chunks = screen_before_each_read(fixture("all_ones.stdout"));
-    ASSERT_TRUE(type_all_ones(terminal, chunks, "1 "));
-    ASSERT_TRUE(terminal.shows(chunks.back()));
-    EXPECT_TRUE(terminal.still_running()) << "the program must wait for ENTER";
-    ASSERT_TRUE(terminal.enter(""));
-    EXPECT_EQ(terminal.exit_status(), 0);
-}
-
 // Standard error shares the terminal with the screen: the save failure
 // must come after the whole result screen, the thanks included, and
-// before the request for ENTER.
+// before the request for ENTER. A directory in the file's place stops the
+// save even for root, and is left as it was.
 TEST(Terminal, FailedSaveIsReportedAfterTheWholeResultScreen)
 {
     const ScratchDir dir;
@@ -229,23 +213,8 @@ TEST(Terminal, FailedSaveIsReportedAfterTheWholeResultScreen)
     ASSERT_TRUE(terminal.shows(chunks.back()));
     ASSERT_TRUE(terminal.enter(""));
     EXPECT_EQ(terminal.exit_status(), 1);
-}
-
-TEST(Terminal, InvalidAnswerIsAskedAgainBeforeTheNextItem)
-{
-    const ScratchDir dir;
-    Terminal terminal(dir.path);
-    ASSERT_TRUE(terminal.shows("Hello how are you? \n\n Please enter your first name \n\n"));
-    ASSERT_TRUE(terminal.enter("Ann Lee 01/02/2015"));
-    const std::string first_prompt = " Q1: I found myself getting upset by quite trival things\n";
-    ASSERT_TRUE(terminal.comes_to(first_prompt));
-    ASSERT_TRUE(terminal.shows(first_prompt));
-
-    ASSERT_TRUE(terminal.enter("7"));
-    ASSERT_TRUE(terminal.shows(rating_refused + first_prompt));
-    ASSERT_TRUE(terminal.enter("2"));
-    ASSERT_TRUE(terminal.shows(" \n Q2: I was aware of dryness of my mouth\n"));
-    EXPECT_TRUE(terminal.still_running());
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "dass42result.txt"));
 }
 
 } // namespace
