@@ -24,7 +24,7 @@ foreach(flag IN ITEMS -fstack-clash-protection -fcf-protection)
 endforeach()
 if(NOT DASS42_SANITIZE AND NOT DASS42_FUZZ)
   target_compile_options(dass42_options INTERFACE
-    $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
+    $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3>)
 endif()
 
 if(DASS42_SANITIZE)
