@@ -1,10 +1,12 @@
 #include "app/diagnostics.hpp"
 
+#include "report/participant.hpp"
+
 namespace dass42 {
 
 void report_unexpected_argument(std::ostream& err, std::string_view argument)
 {
-    err << "dass42: unexpected argument '" << argument << "'\n"
+    err << "dass42: unexpected argument '" << escape_controls(argument) << "'\n"
         << "Try 'dass42 --help' for more information.\n";
 }
 
@@ -28,7 +30,11 @@ void report_save(std::ostream& err, const std::filesystem::path& path, const Rep
         err << "dass42: results saved to " << path.string()
             << ", but the directory could not be flushed: " << save.error.message() << '\n';
     } else {
-        err << "dass42: could not save results to " << path.string() << ": " << save.error.message() << '\n';
+        err << "dass42: could not save results to " << path.string() << ": " << save.error.message();
+        if (!save.leftover.empty()) {
+            err << "; a copy remains as " << save.leftover.string();
+        }
+        err << '\n';
     }
 }
 

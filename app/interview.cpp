@@ -19,21 +19,31 @@ namespace {
 // leading zeros, and a longer word is refused unread rather than held.
 constexpr WordLimit answer_limit{.characters = 32, .bytes = 32};
 
-// The longest first name, last name or date kept, in characters as the
-// refusal names it, and in bytes at four a character, the most UTF-8
-// takes for one.
-constexpr WordLimit detail_limit{.characters = 256, .bytes = 1024};
+constexpr WordLimit detail_limit{.characters = detail_characters, .bytes = detail_bytes};
+static_assert(detail_characters == 256, "the refusal below names the limit");
 constexpr std::string_view detail_too_long = "\n Please enter at most 256 characters.\n";
+// A detail is shown on screens and saved: a control character in it, an
+// arrow key's escape sequence say, would steer whatever terminal later
+// shows it.
+constexpr std::string_view detail_has_control = "\n Please enter letters, digits and punctuation only.\n";
 
 constexpr std::string_view rating_refused = "\n Please answer with a number from 0 to 3.\n";
 
-// A detail longer than the limit is refused and asked for again; one
-// whose read fails stays empty.
+// A detail longer than the limit, or holding a control character, is
+// refused and asked for again; one whose read fails stays empty.
 void read_detail(std::istream& in, std::ostream& out, std::string_view prompt, std::string& detail)
 {
     out << prompt;
-    while (read_word(in, detail, detail_limit) == WordRead::TooLong) {
-        out << detail_too_long << prompt;
+    for (;;) {
+        const WordRead read = read_word(in, detail, detail_limit);
+        if (read == WordRead::TooLong) {
+            out << detail_too_long << prompt;
+        } else if (read == WordRead::Taken && holds_control(detail)) {
+            detail.clear();
+            out << detail_has_control << prompt;
+        } else {
+            return;
+        }
     }
 }
 

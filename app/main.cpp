@@ -48,12 +48,14 @@ bool close_output(dass42::DescriptorOutput& console)
 
 int run(std::span<const char* const> arguments)
 {
+    // Before anything is written, standard error included: a refusal to a
+    // reader gone away is still answered with its own status.
+    survive_failed_writes();
     const dass42::CommandLine command = dass42::parse_command_line(arguments);
     if (command.unexpected) {
         dass42::report_unexpected_argument(std::cerr, *command.unexpected);
         return misused;
     }
-    survive_failed_writes();
     dass42::DescriptorInput console_in(STDIN_FILENO);
     std::istream in(&console_in);
     dass42::DescriptorOutput console_out(STDOUT_FILENO);

@@ -85,13 +85,16 @@ SignalHold::~SignalHold()
 // the ACL without a library to parse it.
 constexpr const char* acl_attribute = "system.posix_acl_access";
 
+// What stands at the target's name before the save.
 struct EarlierFile {
+    bool exists = false; // something does, or may: only a sure absence counts as none
+    bool lends = false;  // it is the runner's own regular file, whose access the new file takes
     struct stat info {};
     std::string acl;       // empty when it has none
     bool acl_known = true; // false when there may be one that could not be read
 };
 
-bool lends(const struct stat& info)
+bool runners_own(const struct stat& info)
 {
     return S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
 }
@@ -116,64 +119,76 @@ void read_acl(EarlierFile& earlier, int fd, const std::filesystem::path& target)
     }
 }
 
-// The runner's own regular file at target, if that is what stands there.
-// The file is looked at through a descriptor, so that everything read
-// comes from the one file that was found to be the runner's; a file the
-// runner may not read is looked at by name.
-std::optional<EarlierFile> runners_earlier_file(const std::filesystem::path& target)
+// What stands at target. The runner's own regular file is looked at
+// through a descriptor, so that everything read comes from the one file
+// that was found to be the runner's; a file the runner may not read is
+// looked at by name.
+EarlierFile look_at_earlier(const std::filesystem::path& target)
 {
     EarlierFile earlier;
     // Looked at before it is opened: opening a device or a FIFO someone
     // put at the name could have effects of its own.
-    if (::lstat(target.c_str(), &earlier.info) != 0 || !lends(earlier.info)) {
-        return std::nullopt;
+    if (::lstat(target.c_str(), &earlier.info) != 0) {
+        earlier.exists = errno != ENOENT;
+        return earlier;
+    }
+    earlier.exists = true;
+    if (!runners_own(earlier.info)) {
+        return earlier;
     }
     const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         read_acl(earlier, -1, target);
+        earlier.lends = true;
         return earlier;
     }
     const dev_t device = earlier.info.st_dev;
     const ino_t inode = earlier.info.st_ino;
-    const bool same = ::fstat(fd, &earlier.info) == 0 && lends(earlier.info) && earlier.info.st_dev == device &&
-                      earlier.info.st_ino == inode;
-    if (same) {
+    earlier.lends = ::fstat(fd, &earlier.info) == 0 && runners_own(earlier.info) && earlier.info.st_dev == device &&
+                    earlier.info.st_ino == inode;
+    if (earlier.lends) {
         read_acl(earlier, fd, target);
     }
     ::close(fd);
-    return same ? std::optional(earlier) : std::nullopt;
+    return earlier;
 }
 
 // Gives the new file at fd the access of the file it is to replace, when
 // that file is the runner's own: its permission bits, its group where the
-// runner may set it, and its access control list. A file of anyone else's,
-// a symbolic link or nothing at all lends nothing, and the new file stays
-// as it was created. Best effort: what cannot be set is left, and the file
-// is never left open to anyone the earlier one was not.
-void lend_earlier_access(int fd, const std::filesystem::path& target)
+// runner may set it, and its access control list, exactly, or none where
+// it had none. A file of anyone else's, a symbolic link or nothing at all
+// lends nothing, and the new file stays as it was created. Best effort:
+// what cannot be set is left, and the file is never left open to anyone
+// the earlier one was not.
+void lend_access(int fd, const EarlierFile& earlier)
 {
-    const std::optional<EarlierFile> earlier = runners_earlier_file(target);
-    if (!earlier) {
+    if (!earlier.lends) {
         return;
     }
     // The group first, as changing it can clear permission bits. Where it
     // cannot be kept, the group the file gets instead is given no more
     // than everyone else.
-    const bool group_kept = ::fchown(fd, static_cast<uid_t>(-1), earlier->info.st_gid) == 0;
+    const bool group_kept = ::fchown(fd, static_cast<uid_t>(-1), earlier.info.st_gid) == 0;
     constexpr mode_t permission_bits = S_IRWXU | S_IRWXG | S_IRWXO;
-    mode_t mode = earlier->info.st_mode & permission_bits;
+    mode_t mode = earlier.info.st_mode & permission_bits;
     if (!group_kept) {
         mode = (mode & (S_IRWXU | S_IRWXO)) | ((mode & S_IRWXO) << 3U);
     }
-    const bool has_acl = !earlier->acl.empty() || !earlier->acl_known;
+    const bool has_acl = !earlier.acl.empty() || !earlier.acl_known;
     if (has_acl) {
         // The ACL names who may read beside the owner, and sets the
         // permission bits with it. Without it, or without the group it
         // was written for, only the owner keeps access.
-        if (group_kept && earlier->acl_known &&
-            ::fsetxattr(fd, acl_attribute, earlier->acl.data(), earlier->acl.size(), 0) == 0) {
+        if (group_kept && earlier.acl_known &&
+            ::fsetxattr(fd, acl_attribute, earlier.acl.data(), earlier.acl.size(), 0) == 0) {
             return;
         }
+        mode &= S_IRWXU;
+    } else if (::fremovexattr(fd, acl_attribute) != 0 && errno != ENODATA && errno != EOPNOTSUPP) {
+        // A directory's default ACL gave the new file one that the earlier
+        // file did not have; the bits set below would open its mask to the
+        // users it names. Where it cannot be taken away, only the owner
+        // keeps access.
         mode &= S_IRWXU;
     }
     // A file system that cannot store the bits leaves the file as it was
@@ -221,97 +236,62 @@ std::string suffix(std::uint64_t seed)
     return text;
 }
 
-// A new file, private to its creator, that is to take a target's place.
-// Where the file system allows, it has no name until commit, so a run
-// killed before then leaves nothing behind; elsewhere it is created under
-// a temporary name beside the target. Unless committed, it is removed.
-struct TemporaryFile {
-    std::filesystem::path target;
+// The new file while it is made: its descriptor, open until it is closed
+// to be put in place, and the name it has, if any. Whatever is still open
+// is closed when it goes; a name is removed by `failed`, which can say
+// when it cannot be.
+struct NewFile {
     int fd = -1;
-    std::string name; // the temporary name, empty while it has none
-    bool committed = false;
+    std::string name;
 
-    explicit TemporaryFile(std::filesystem::path replaced) : target(std::move(replaced)) {}
-    ~TemporaryFile();
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    NewFile() = default;
+    ~NewFile()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
 };
 
-TemporaryFile::~TemporaryFile()
+// The record in the file, the access it takes from the earlier file, and
+// all of it on disk: before it takes the earlier file's place, or a crash
+// could leave an empty file where the previous results were.
+std::error_code fill(const NewFile& file, std::string_view content, const EarlierFile& earlier)
 {
-    if (fd >= 0) {
-        ::close(fd);
+    if (const std::error_code error = write_all(file.fd, content)) {
+        return error;
     }
-    if (!committed && !name.empty()) {
-        ::unlink(name.c_str());
-    }
-}
-
-// Beside the target, so that the rename stays within one file system and
-// replaces the target in one step.
-std::error_code create(TemporaryFile& file)
-{
-    file.fd = open_unnamed(file.target);
-    if (file.fd >= 0) {
-        return {};
-    }
-    file.name = file.target.string() + ".XXXXXX";
-    file.fd = ::mkostemp(file.name.data(), O_CLOEXEC);
-    if (file.fd < 0) {
-        file.name.clear();
+    lend_access(file.fd, earlier);
+    if (::fsync(file.fd) != 0) {
         return last_error();
     }
     return {};
 }
 
-std::error_code name_unnamed(TemporaryFile& file)
+// A save that failed: the file is removed, and where its name cannot be
+// (an append-only directory), the failure says where the record is.
+Replacement failed(NewFile& file, std::error_code error)
 {
-    const auto clock = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    const auto seed = clock ^ (static_cast<std::uint64_t>(::getpid()) << 32U);
-    constexpr int attempts = 100;
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        std::string candidate = file.target.string() + "." + suffix(seed + static_cast<std::uint64_t>(attempt));
-        if (::linkat(AT_FDCWD, proc_path(file.fd).c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            file.name = std::move(candidate);
-            return {};
-        }
-        if (errno != EEXIST) {
-            return last_error();
-        }
+    Replacement replacement{.in_place = false, .error = error, .leftover = {}};
+    if (!file.name.empty() && ::unlink(file.name.c_str()) != 0 && errno != ENOENT) {
+        replacement.leftover = file.name;
     }
-    return std::make_error_code(std::errc::file_exists);
+    return replacement;
 }
 
-// Closes the file and puts it in the target's place in one step. Named at
-// the last moment and renamed at once: only a run killed between the two
-// leaves the file under its temporary name.
-std::error_code commit(TemporaryFile& file)
-{
-    if (file.name.empty()) {
-        if (const std::error_code naming = name_unnamed(file)) {
-            return naming;
-        }
-    }
-    if (::close(std::exchange(file.fd, -1)) != 0) {
-        return last_error();
-    }
-    if (::rename(file.name.c_str(), file.target.c_str()) != 0) {
-        return last_error();
-    }
-    file.committed = true;
-    return {};
-}
-
-// Makes the rename itself durable, so that a crash cannot bring back the
+// Makes the new name durable, so that a crash cannot bring back the
 // earlier file once the save has been reported done. A directory the
-// runner may write but not read cannot be opened to be flushed, and file
-// systems that cannot flush a directory say so with EINVAL; nothing more
-// can be done in either case.
+// runner may write but not read (a drop-box) cannot be opened to be
+// flushed, and file systems that cannot flush a directory say so with
+// EINVAL; nothing more can be done in either case. Any other failure is
+// one, the directory gone since the rename included.
 std::error_code flush_directory_of(const std::filesystem::path& target)
 {
     const int fd = ::open(directory_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        return {};
+        return errno == EACCES ? std::error_code{} : last_error();
     }
     std::error_code error;
     if (::fsync(fd) != 0 && errno != EINVAL) {
@@ -321,33 +301,121 @@ std::error_code flush_directory_of(const std::filesystem::path& target)
     return error;
 }
 
+// Closes the named file, checking that the close, too, went well, and
+// puts it in the target's place in one step.
+Replacement put_in_place(NewFile& file, const std::filesystem::path& target)
+{
+    if (::close(std::exchange(file.fd, -1)) != 0) {
+        return failed(file, last_error());
+    }
+    if (::rename(file.name.c_str(), target.c_str()) != 0) {
+        return failed(file, last_error());
+    }
+    return {.in_place = true, .error = flush_directory_of(target), .leftover = {}};
+}
+
+// Links the unnamed file to `name`: 0 done, or the error.
+int link_unnamed(const NewFile& file, const std::string& name)
+{
+    if (::linkat(AT_FDCWD, proc_path(file.fd).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return 0;
+    }
+    return errno;
+}
+
+// Gives the unnamed file a temporary name beside the target, another at
+// each try while the one tried is taken.
+std::error_code name_unnamed(NewFile& file, const std::filesystem::path& target)
+{
+    const auto clock = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto seed = clock ^ (static_cast<std::uint64_t>(::getpid()) << 32U);
+    constexpr int attempts = 100;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        std::string candidate = target.string() + "." + suffix(seed + static_cast<std::uint64_t>(attempt));
+        const int error = link_unnamed(file, candidate);
+        if (error == 0) {
+            file.name = std::move(candidate);
+            return {};
+        }
+        if (error != EEXIST) {
+            return {error, std::generic_category()};
+        }
+    }
+    return std::make_error_code(std::errc::file_exists);
+}
+
+// The save through a file with no name until the last moment, so that
+// SIGKILL, which cannot be held, leaves nothing behind. Nothing, not even
+// a failure, when the file cannot be given a name: the named way is
+// then taken instead.
+std::optional<Replacement> save_unnamed(const std::filesystem::path& target, std::string_view content,
+                                        const EarlierFile& earlier)
+{
+    NewFile file;
+    file.fd = open_unnamed(target);
+    if (file.fd < 0) {
+        return std::nullopt;
+    }
+    if (const std::error_code error = fill(file, content, earlier)) {
+        return failed(file, error);
+    }
+    // Where nothing stands, the file takes the result's own name at once;
+    // a name that turns out to be taken after all is left alone.
+    if (!earlier.exists) {
+        const int error = link_unnamed(file, target);
+        if (error == 0) {
+            file.name = target.string();
+            if (::close(std::exchange(file.fd, -1)) != 0) {
+                return failed(file, last_error());
+            }
+            return Replacement{.in_place = true, .error = flush_directory_of(target), .leftover = {}};
+        }
+        if (error != EEXIST) {
+            return std::nullopt;
+        }
+    }
+    // Named at the last moment and renamed at once: only a run killed
+    // between the two leaves the file under its temporary name.
+    if (const std::error_code error = name_unnamed(file, target)) {
+        if (error == std::errc::file_exists) {
+            return failed(file, error);
+        }
+        return std::nullopt;
+    }
+    return put_in_place(file, target);
+}
+
+// The save through a temporary created under its name, beside the target
+// so that the rename stays within one file system.
+Replacement save_named(const std::filesystem::path& target, std::string_view content, const EarlierFile& earlier)
+{
+    NewFile file;
+    file.name = target.string() + ".XXXXXX";
+    file.fd = ::mkostemp(file.name.data(), O_CLOEXEC);
+    if (file.fd < 0) {
+        return {.in_place = false, .error = last_error(), .leftover = {}};
+    }
+    if (const std::error_code error = fill(file, content, earlier)) {
+        return failed(file, error);
+    }
+    return put_in_place(file, target);
+}
+
 } // namespace
 
 Replacement replace_file(const std::filesystem::path& target, std::string_view content)
 {
-    // Held before the file exists and released after it is gone or in
-    // place: declared first, it ends last.
+    // Held before any file exists and released after the new one is gone
+    // or in place and named for good: declared first, it ends last.
     SignalHold held;
     if (const std::error_code error = hold_every_signal(held)) {
-        return {.in_place = false, .error = error};
+        return {.in_place = false, .error = error, .leftover = {}};
     }
-    TemporaryFile file(target);
-    if (const std::error_code error = create(file)) {
-        return {.in_place = false, .error = error};
+    const EarlierFile earlier = look_at_earlier(target);
+    if (std::optional<Replacement> unnamed = save_unnamed(target, content, earlier)) {
+        return *unnamed;
     }
-    if (const std::error_code error = write_all(file.fd, content)) {
-        return {.in_place = false, .error = error};
-    }
-    lend_earlier_access(file.fd, target);
-    // On disk before the rename, or a crash could leave an empty file
-    // where the previous results were.
-    if (::fsync(file.fd) != 0) {
-        return {.in_place = false, .error = last_error()};
-    }
-    if (const std::error_code error = commit(file)) {
-        return {.in_place = false, .error = error};
-    }
-    return {.in_place = true, .error = flush_directory_of(target)};
+    return save_named(target, content, earlier);
 }
 
 } // namespace dass42

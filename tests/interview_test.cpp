@@ -181,6 +181,65 @@ TEST(Interview, DetailsLongerThan256CharactersAreAskedAgain)
     }
 }
 
+// A detail holding a control character (C0, DEL, or C1 in UTF-8) is
+// refused once and its prompt written again; the next word is taken.
+// Everything else is kept as typed: letters of any script, a no-break
+// space, and a lone byte 0x80 to 0x9F, which in a name typed in another
+// encoding is a letter, not a control.
+TEST(Interview, DetailsWithControlCharactersAreAskedAgain)
+{
+    struct Case {
+        std::string name;
+        std::string word;
+        bool refused;
+    };
+    const auto cases = std::to_array<Case>({
+        {"unit separator 0x1F",
+         "A\x1F"
+         "b",
+         true},
+        {"DEL 0x7F",
+         "A\x7F"
+         "b",
+         true},
+        {"last C1 control, C2 9F",
+         "A\xC2\x9F"
+         "b",
+         true},
+        {"escape, as an arrow key sends", "A\x1B[D", true},
+        {"a window title sequence", "\x1B]0;owned\x07", true},
+        {"NUL", std::string("A\0b", 3), true},
+        {"backspace", "Ann\b\b\bBob", true},
+        {"no-break space, C2 A0",
+         "A\xC2\xA0"
+         "b",
+         false},
+        {"letters of other scripts", "\xC3\x89lo\xC3\xAFse\xE6\x9D\x8E", false},
+        {"a lone byte 0x9B, not UTF-8",
+         "A\x9B"
+         "b",
+         false},
+        {"punctuation", "O'Brien-Smith,Jr.", false},
+    });
+    const std::string first = " Please enter your first name \n\n";
+    for (const Case& c : cases) {
+        std::istringstream in(c.word + " Ann Lee 01/02/2015\n");
+        std::ostringstream out;
+        const Participant participant = read_participant(in, out);
+        if (c.refused) {
+            EXPECT_EQ(participant.first_name, "Ann") << c.name;
+            EXPECT_EQ(participant.last_name, "Lee") << c.name;
+            EXPECT_TRUE(out.str().starts_with(first + "\n Please enter letters, digits and punctuation only.\n" +
+                                              first + "\n Please enter your last name\n\n"))
+                << c.name;
+        } else {
+            EXPECT_EQ(participant.first_name, c.word) << c.name;
+            EXPECT_EQ(participant.last_name, "Ann") << c.name;
+            EXPECT_TRUE(out.str().starts_with(first + "\n Please enter your last name\n\n")) << c.name;
+        }
+    }
+}
+
 // A rating is a few characters; a word of more than 32 bytes is refused
 // unread, even when it would spell a rating.
 TEST(Interview, AnswerWordsLongerThan32BytesAreAskedAgain)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 
 #include <sys/stat.h>
@@ -187,6 +188,15 @@ TEST(Program, ArgumentsAreAnsweredBeforeAnythingIsRead)
         {{"answers.txt"}, 2, "", "dass42: unexpected argument 'answers.txt'\n" + refused},
         {{"--help", "extra"}, 2, "", "dass42: unexpected argument 'extra'\n" + refused},
         {{"--version", "--help"}, 2, "", "dass42: unexpected argument '--help'\n" + refused},
+        // Control characters are shown by their bytes and a backslash
+        // doubled, so no argument steers the terminal or passes for another.
+        {{"a\nb"}, 2, "", "dass42: unexpected argument 'a\\x0ab'\n" + refused},
+        {{"a\\x0ab"}, 2, "", "dass42: unexpected argument 'a\\\\x0ab'\n" + refused},
+        {{"\x1b]0;owned\x07"}, 2, "", "dass42: unexpected argument '\\x1b]0;owned\\x07'\n" + refused},
+        {{"\x7f\xc2\x9b\xc2\xa0\xc3\xa9"},
+         2,
+         "",
+         "dass42: unexpected argument '\\x7f\\xc2\\x9b\xc2\xa0\xc3\xa9'\n" + refused},
     });
     for (const Case& c : cases) {
         const ScratchDir dir;
@@ -218,6 +228,16 @@ TEST(Program, HelpNamesTheResultFileAndTheExitStatuses)
           "or this usage or the version could not be written", "  2  an argument was not understood"}) {
         EXPECT_NE(finished.out.find(said), std::string::npos) << said;
     }
+}
+
+// A refused argument is answered with its own status even when nobody
+// reads standard error, as when its reader has gone away.
+TEST(Program, RefusedArgumentToAClosedStandardErrorStillGivesTwo)
+{
+    const ScratchDir dir;
+    const Finished finished = run_program(dir.path, "", {.arguments = {"-x"}, .error_closed = true});
+    EXPECT_EQ(finished.signal, 0) << strsignal(finished.signal);
+    EXPECT_EQ(finished.status, 2);
 }
 
 // A usage nobody could read is a failure like any other.

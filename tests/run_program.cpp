@@ -149,6 +149,9 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
     } else if (setup.output == Output::Closed) {
         ::close(std::exchange(out.read_end, -1));
     }
+    if (setup.error_closed) {
+        ::close(std::exchange(err.read_end, -1));
+    }
     const pid_t child = ::fork();
     if (child < 0) {
         throw std::runtime_error("fork failed");

@@ -44,6 +44,7 @@ struct Setup {
     std::optional<Account> account{};              // run as this uid and gid, with no other groups
     std::optional<std::filesystem::path> tmpdir{}; // TMPDIR
     std::vector<Refusal> refused{};                // system calls that fail, as a seccomp filter makes them
+    bool error_closed = false; // standard error a pipe whose reader is gone before the program starts
 };
 
 // Runs the built program in directory, feeding input through a pipe that

@@ -12,12 +12,16 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -69,32 +73,52 @@ std::string acl_of(const std::filesystem::path& path)
     return size > 0 ? std::string(value.data(), static_cast<std::size_t>(size)) : std::string{};
 }
 
-// The bytes Linux keeps for the ACL `setfacl -m u:4321:r` gives a 0600
-// file: owner rw, user 4321 r, owning group none, mask r, others none.
-std::string acl_letting_other_user_read()
+// An ACL as Linux keeps it in its extended attribute: a version, then an
+// entry a line, each a tag, permissions and an id.
+struct AclEntry {
+    std::uint16_t tag;
+    std::uint16_t permissions;
+    std::uint32_t id;
+};
+constexpr std::uint32_t no_id = 0xFFFFFFFF;
+constexpr std::uint16_t owner = 0x01;
+constexpr std::uint16_t named_user = 0x02;
+constexpr std::uint16_t owning_group = 0x04;
+constexpr std::uint16_t mask = 0x10;
+constexpr std::uint16_t others = 0x20;
+
+std::string acl_bytes(std::initializer_list<AclEntry> entries)
 {
-    constexpr std::uint32_t no_id = 0xFFFFFFFF;
-    struct Entry {
-        std::uint16_t tag;
-        std::uint16_t permissions;
-        std::uint32_t id;
-    };
-    const std::array<Entry, 5> entries{{
-        {0x01, 6, no_id},      // owner
-        {0x02, 4, other_user}, // named user
-        {0x04, 0, no_id},      // owning group
-        {0x10, 4, no_id},      // mask
-        {0x20, 0, no_id},      // others
-    }};
     std::string bytes;
     const auto put = [&](auto value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); };
     put(std::uint32_t{2}); // the format's version
-    for (const Entry& entry : entries) {
+    for (const AclEntry& entry : entries) {
         put(entry.tag);
         put(entry.permissions);
         put(entry.id);
     }
     return bytes;
+}
+
+// What `setfacl -m u:4321:r` gives a 0600 file.
+std::string acl_letting_other_user_read()
+{
+    return acl_bytes({{owner, 6, no_id},
+                      {named_user, 4, other_user},
+                      {owning_group, 0, no_id},
+                      {mask, 4, no_id},
+                      {others, 0, no_id}});
+}
+
+// What `setfacl -d -m u:4321:rw` gives a 0777 directory: every file made
+// in it inherits an access ACL naming user 4321.
+std::string default_acl_naming_other_user()
+{
+    return acl_bytes({{owner, 7, no_id},
+                      {named_user, 6, other_user},
+                      {owning_group, 7, no_id},
+                      {mask, 7, no_id},
+                      {others, 7, no_id}});
 }
 
 struct Earlier {
@@ -104,18 +128,24 @@ struct Earlier {
     bool acl = false;
 };
 
+// The saved file's ACL: none, exactly the earlier file's, or one the
+// directory's default gave it.
+enum class Acl { None, Earlier, Inherited };
+
 struct AccessCase {
     std::string name;
     std::optional<Earlier> earlier;
     std::optional<Account> runner; // root if not given
     std::vector<Refusal> refused;
     FileInfo saved;
-    bool acl_kept = false;
+    Acl acl = Acl::None;
+    bool directory_default_acl = false;
 };
 
 const Refusal fchmod_unsupported{SYS_fchmod, ENOSYS};
 const Refusal fchown_refused{SYS_fchown, EPERM};
 const Refusal acl_unsupported{SYS_fsetxattr, EOPNOTSUPP};
+const Refusal acl_not_removable{SYS_fremovexattr, EIO};
 
 // Every case runs the whole program as root or as the participant, and
 // checks the saved file's content, mode, owner and group, and that
@@ -160,7 +190,28 @@ const auto access_cases = std::to_array<AccessCase>({
      {fchown_refused, fchmod_unsupported},
      {0600, 0, 0}},
     {"set-id and sticky bits are not lent", Earlier{06755, 0, 0}, std::nullopt, {}, {0755, 0, 0}},
-    {"an ACL is kept", Earlier{0600, 0, 0, true}, std::nullopt, {}, {0640, 0, 0}, true},
+    {"an ACL is kept", Earlier{0600, 0, 0, true}, std::nullopt, {}, {0640, 0, 0}, Acl::Earlier},
+    {"a directory's default ACL does not widen the participant's own 0660 file",
+     Earlier{0660, participant.uid, participant.gid},
+     participant,
+     {},
+     {0660, participant.uid, participant.gid},
+     Acl::None,
+     true},
+    {"a directory's default ACL gives way to the earlier file's own",
+     Earlier{0600, 0, 0, true},
+     std::nullopt,
+     {},
+     {0640, 0, 0},
+     Acl::Earlier,
+     true},
+    {"an inherited ACL that cannot be removed leaves the owner's bits alone",
+     Earlier{0660, 0, 0},
+     std::nullopt,
+     {acl_not_removable},
+     {0600, 0, 0},
+     Acl::Inherited,
+     true},
     {"an ACL that cannot be set leaves the owner's bits alone",
      Earlier{0600, 0, 0, true},
      std::nullopt,
@@ -193,6 +244,13 @@ TEST(Saving, AccessComesOnlyFromTheRunnersOwnEarlierFileAndNeverCostsTheSave)
                     << c.name << ": " << std::strerror(errno);
             }
         }
+        // Set once the earlier file is made, which is to have an ACL only
+        // where the case gives it one.
+        if (c.directory_default_acl) {
+            const std::string acl = default_acl_naming_other_user();
+            ASSERT_EQ(::setxattr(dir.path.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0), 0)
+                << c.name << ": " << std::strerror(errno);
+        }
         const Finished finished =
             run_program(dir.path, fixture("all_ones.in"), {.umask = 022, .account = c.runner, .refused = c.refused});
 
@@ -203,7 +261,11 @@ TEST(Saving, AccessComesOnlyFromTheRunnersOwnEarlierFileAndNeverCostsTheSave)
         EXPECT_EQ(saved->mode, c.saved.mode) << c.name << std::oct << ": mode " << saved->mode;
         EXPECT_EQ(saved->uid, c.saved.uid) << c.name;
         EXPECT_EQ(saved->gid, c.saved.gid) << c.name;
-        EXPECT_EQ(acl_of(result), c.acl_kept ? acl_letting_other_user_read() : "") << c.name;
+        switch (c.acl) {
+        case Acl::None: EXPECT_EQ(acl_of(result), "") << c.name; break;
+        case Acl::Earlier: EXPECT_EQ(acl_of(result), acl_letting_other_user_read()) << c.name; break;
+        case Acl::Inherited: EXPECT_NE(acl_of(result), "") << c.name; break;
+        }
         EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"}) << c.name;
     }
     if (skipped > 0) {
@@ -243,6 +305,125 @@ TEST(Saving, DirectoryThatCannotBeReadIsAnOrdinaryPlaceToSave)
     EXPECT_EQ(finished.err, "");
     EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
+}
+
+// Giving the unnamed file a name may be refused for other reasons than a
+// taken name (a file system that allows no links, a security module):
+// the record is then saved through a named temporary instead, written and
+// lent its access anew, whether or not an earlier file stands there.
+TEST(Saving, RefusedNamingOfTheUnnamedFileFallsBackToANamedTemporary)
+{
+    if (!filters_work()) {
+        GTEST_SKIP() << "needs a seccomp filter, to refuse the naming; this system installs none";
+    }
+    for (const bool earlier : {false, true}) {
+        const ScratchDir dir;
+        if (earlier) {
+            write_file(dir / "dass42result.txt", "earlier results");
+            ASSERT_EQ(::chmod((dir / "dass42result.txt").c_str(), 0640), 0);
+        }
+        const Finished finished =
+            run_program(dir.path, fixture("all_ones.in"), {.refused = {Refusal{SYS_linkat, EPERM}}});
+        EXPECT_EQ(finished.status, 0) << finished.err;
+        EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+        EXPECT_EQ(mode_of(dir / "dass42result.txt"), earlier ? 0640 : 0600);
+        EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
+    }
+}
+
+// The flush after the rename needs the directory open. Only a directory
+// the runner may not read (permission refused) is an ordinary place
+// without that flush; any other failure to open it, the directory removed
+// since the rename included, is a failed flush of a saved record.
+TEST(Saving, DirectoryThatCannotBeOpenedFailsTheFlushUnlessPermissionIsWhy)
+{
+    if (!filters_work()) {
+        GTEST_SKIP() << "needs a seccomp filter, to make the directory's open fail; this system installs none";
+    }
+    struct Case {
+        int error;
+        int status;
+        std::string err;
+    };
+    const std::string flush_failed =
+        "dass42: results saved to dass42result.txt, but the directory could not be flushed: ";
+    for (const Case& c : {Case{EIO, 1, flush_failed + "Input/output error\n"},
+                          Case{ENOENT, 1, flush_failed + "No such file or directory\n"},
+                          Case{EMFILE, 1, flush_failed + "Too many open files\n"}, Case{EACCES, 0, ""}}) {
+        const ScratchDir dir;
+        // Only the directory's own open, read-only: not the unnamed file's,
+        // which names the directory too but to write.
+        const Refusal directory_open{.syscall = SYS_openat,
+                                     .error = c.error,
+                                     .argument = 2,
+                                     .flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_LARGEFILE,
+                                     .exact = true};
+        const Finished finished = run_program(dir.path, fixture("all_ones.in"), {.refused = {directory_open}});
+        EXPECT_EQ(finished.status, c.status) << std::strerror(c.error);
+        EXPECT_EQ(finished.err, c.err);
+        EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+        EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
+    }
+}
+
+// A directory made append-only for the test, the flag cleared again on
+// every way out, so that the scratch directory can be removed.
+struct AppendOnly {
+    std::filesystem::path directory;
+    bool set = false;
+
+    explicit AppendOnly(std::filesystem::path path) : directory(std::move(path)) { set = change(true); }
+    ~AppendOnly()
+    {
+        if (set) {
+            static_cast<void>(change(false));
+        }
+    }
+    AppendOnly(const AppendOnly&) = delete;
+    AppendOnly& operator=(const AppendOnly&) = delete;
+
+    [[nodiscard]] bool change(bool on) const
+    {
+        const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return done;
+    }
+};
+
+// In an append-only directory a file can be added but not renamed over
+// another or removed. A first save takes the result's name at once; a
+// later one cannot replace it, and says where its copy of the record is.
+TEST(Saving, AppendOnlyDirectoryNamesTheCopyItCannotRemove)
+{
+    const ScratchDir dir;
+    const AppendOnly append_only(dir.path);
+    if (!append_only.set) {
+        GTEST_SKIP() << "needs root and a file system with an append-only flag (ext4, xfs, btrfs)";
+    }
+    const Finished first = run_program(dir.path, fixture("all_ones.in"));
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
+
+    const Finished second = run_program(dir.path, fixture("mixed.in"));
+    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+    const std::vector<std::string> left = entries(dir.path);
+    ASSERT_EQ(left.size(), 2U);
+    EXPECT_EQ(left[1].size(), std::string("dass42result.txt.XXXXXX").size()) << left[1];
+    EXPECT_EQ(second.err, "dass42: could not save results to dass42result.txt: Operation not permitted; a copy "
+                          "remains as " +
+                              left[1] + "\n");
+    EXPECT_EQ(read_file(dir / left[1]), fixture("mixed.dass42result.txt"));
 }
 
 bool strace_installed()
