@@ -32,7 +32,7 @@ void report_save(std::ostream& err, const std::filesystem::path& path, const Rep
     } else {
         err << "dass42: could not save results to " << path.string() << ": " << save.error.message();
         if (!save.leftover.empty()) {
-            err << "; a copy remains as " << save.leftover.string();
+            err << "; a copy remains as " << save.leftover;
         }
         err << '\n';
     }

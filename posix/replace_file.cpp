@@ -26,9 +26,17 @@ namespace dass42 {
 
 namespace {
 
-std::filesystem::path directory_of(const std::filesystem::path& target)
+// The names a save works with, made before any file exists: from then on
+// the save allocates nothing where running out of memory could leave a
+// file behind or fail a save that is done.
+struct Places {
+    std::string target;
+    std::string directory;
+};
+
+Places places_of(const std::filesystem::path& target)
 {
-    return target.has_parent_path() ? target.parent_path() : ".";
+    return {.target = target.string(), .directory = target.has_parent_path() ? target.parent_path().string() : "."};
 }
 
 // ---- Every signal held -------------------------------------------------
@@ -212,9 +220,9 @@ std::string proc_path(int fd)
 // An unnamed file in the target's directory, or -1 where the file system
 // or the kernel has none, or /proc is missing (as in a bare chroot), so
 // that it could never be given a name.
-int open_unnamed(const std::filesystem::path& target)
+int open_unnamed(const Places& places)
 {
-    const int fd = ::open(directory_of(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, private_mode);
+    const int fd = ::open(places.directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, private_mode);
     if (fd >= 0 && ::access(proc_path(fd).c_str(), F_OK) != 0) {
         ::close(fd);
         return -1;
@@ -276,7 +284,7 @@ Replacement failed(NewFile& file, std::error_code error)
 {
     Replacement replacement{.in_place = false, .error = error, .leftover = {}};
     if (!file.name.empty() && ::unlink(file.name.c_str()) != 0 && errno != ENOENT) {
-        replacement.leftover = file.name;
+        replacement.leftover = std::move(file.name);
     }
     return replacement;
 }
@@ -287,9 +295,9 @@ Replacement failed(NewFile& file, std::error_code error)
 // flushed, and file systems that cannot flush a directory say so with
 // EINVAL; nothing more can be done in either case. Any other failure is
 // one, the directory gone since the rename included.
-std::error_code flush_directory_of(const std::filesystem::path& target)
+std::error_code flush_directory(const Places& places)
 {
-    const int fd = ::open(directory_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(places.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return errno == EACCES ? std::error_code{} : last_error();
     }
@@ -303,21 +311,22 @@ std::error_code flush_directory_of(const std::filesystem::path& target)
 
 // Closes the named file, checking that the close, too, went well, and
 // puts it in the target's place in one step.
-Replacement put_in_place(NewFile& file, const std::filesystem::path& target)
+Replacement put_in_place(NewFile& file, const Places& places)
 {
     if (::close(std::exchange(file.fd, -1)) != 0) {
         return failed(file, last_error());
     }
-    if (::rename(file.name.c_str(), target.c_str()) != 0) {
+    if (::rename(file.name.c_str(), places.target.c_str()) != 0) {
         return failed(file, last_error());
     }
-    return {.in_place = true, .error = flush_directory_of(target), .leftover = {}};
+    return {.in_place = true, .error = flush_directory(places), .leftover = {}};
 }
 
-// Links the unnamed file to `name`: 0 done, or the error.
-int link_unnamed(const NewFile& file, const std::string& name)
+// Links the unnamed file, known to /proc as `self`, to `name`: 0 done,
+// or the error.
+int link_unnamed(const std::string& self, const std::string& name)
 {
-    if (::linkat(AT_FDCWD, proc_path(file.fd).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         return 0;
     }
     return errno;
@@ -325,14 +334,14 @@ int link_unnamed(const NewFile& file, const std::string& name)
 
 // Gives the unnamed file a temporary name beside the target, another at
 // each try while the one tried is taken.
-std::error_code name_unnamed(NewFile& file, const std::filesystem::path& target)
+std::error_code name_unnamed(NewFile& file, const std::string& self, const Places& places)
 {
     const auto clock = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     const auto seed = clock ^ (static_cast<std::uint64_t>(::getpid()) << 32U);
     constexpr int attempts = 100;
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        std::string candidate = target.string() + "." + suffix(seed + static_cast<std::uint64_t>(attempt));
-        const int error = link_unnamed(file, candidate);
+        std::string candidate = places.target + "." + suffix(seed + static_cast<std::uint64_t>(attempt));
+        const int error = link_unnamed(self, candidate);
         if (error == 0) {
             file.name = std::move(candidate);
             return {};
@@ -348,27 +357,28 @@ std::error_code name_unnamed(NewFile& file, const std::filesystem::path& target)
 // SIGKILL, which cannot be held, leaves nothing behind. Nothing, not even
 // a failure, when the file cannot be given a name: the named way is
 // then taken instead.
-std::optional<Replacement> save_unnamed(const std::filesystem::path& target, std::string_view content,
-                                        const EarlierFile& earlier)
+std::optional<Replacement> save_unnamed(const Places& places, std::string_view content, const EarlierFile& earlier)
 {
     NewFile file;
-    file.fd = open_unnamed(target);
+    file.fd = open_unnamed(places);
     if (file.fd < 0) {
         return std::nullopt;
     }
+    const std::string self = proc_path(file.fd);
     if (const std::error_code error = fill(file, content, earlier)) {
         return failed(file, error);
     }
     // Where nothing stands, the file takes the result's own name at once;
     // a name that turns out to be taken after all is left alone.
     if (!earlier.exists) {
-        const int error = link_unnamed(file, target);
+        const int error = link_unnamed(self, places.target);
         if (error == 0) {
-            file.name = target.string();
             if (::close(std::exchange(file.fd, -1)) != 0) {
-                return failed(file, last_error());
+                const std::error_code closing = last_error();
+                file.name = places.target;
+                return failed(file, closing);
             }
-            return Replacement{.in_place = true, .error = flush_directory_of(target), .leftover = {}};
+            return Replacement{.in_place = true, .error = flush_directory(places), .leftover = {}};
         }
         if (error != EEXIST) {
             return std::nullopt;
@@ -376,21 +386,21 @@ std::optional<Replacement> save_unnamed(const std::filesystem::path& target, std
     }
     // Named at the last moment and renamed at once: only a run killed
     // between the two leaves the file under its temporary name.
-    if (const std::error_code error = name_unnamed(file, target)) {
+    if (const std::error_code error = name_unnamed(file, self, places)) {
         if (error == std::errc::file_exists) {
             return failed(file, error);
         }
         return std::nullopt;
     }
-    return put_in_place(file, target);
+    return put_in_place(file, places);
 }
 
 // The save through a temporary created under its name, beside the target
 // so that the rename stays within one file system.
-Replacement save_named(const std::filesystem::path& target, std::string_view content, const EarlierFile& earlier)
+Replacement save_named(const Places& places, std::string_view content, const EarlierFile& earlier)
 {
     NewFile file;
-    file.name = target.string() + ".XXXXXX";
+    file.name = places.target + ".XXXXXX";
     file.fd = ::mkostemp(file.name.data(), O_CLOEXEC);
     if (file.fd < 0) {
         return {.in_place = false, .error = last_error(), .leftover = {}};
@@ -398,7 +408,7 @@ Replacement save_named(const std::filesystem::path& target, std::string_view con
     if (const std::error_code error = fill(file, content, earlier)) {
         return failed(file, error);
     }
-    return put_in_place(file, target);
+    return put_in_place(file, places);
 }
 
 } // namespace
@@ -411,11 +421,12 @@ Replacement replace_file(const std::filesystem::path& target, std::string_view c
     if (const std::error_code error = hold_every_signal(held)) {
         return {.in_place = false, .error = error, .leftover = {}};
     }
+    const Places places = places_of(target);
     const EarlierFile earlier = look_at_earlier(target);
-    if (std::optional<Replacement> unnamed = save_unnamed(target, content, earlier)) {
+    if (std::optional<Replacement> unnamed = save_unnamed(places, content, earlier)) {
         return *unnamed;
     }
-    return save_named(target, content, earlier);
+    return save_named(places, content, earlier);
 }
 
 } // namespace dass42

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -15,7 +16,7 @@ struct Replacement {
     std::error_code error;
     // The new file's temporary name where a failed save could not remove
     // it (an append-only directory): the whole record is there.
-    std::filesystem::path leftover;
+    std::string leftover;
 };
 
 // Replaces the file at target with content, all at once: what stood
