@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <utility>
 
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "run_program.hpp"
@@ -238,6 +244,97 @@ TEST(Program, RefusedArgumentToAClosedStandardErrorStillGivesTwo)
     const Finished finished = run_program(dir.path, "", {.arguments = {"-x"}, .error_closed = true});
     EXPECT_EQ(finished.signal, 0) << strsignal(finished.signal);
     EXPECT_EQ(finished.status, 2);
+}
+
+// The program, started with the heap given back to the system at every
+// free, so that the next allocation must grow it, and its output.
+struct Started {
+    pid_t pid = -1;
+    Pipe in;
+    Pipe out;
+    Pipe err;
+};
+
+void start(Started& program, const std::filesystem::path& directory)
+{
+    program.pid = ::fork();
+    if (program.pid == 0) {
+        if (::chdir(directory.c_str()) != 0 || ::dup2(program.in.read_end, 0) < 0 ||
+            ::dup2(program.out.write_end, 1) < 0 || ::dup2(program.err.write_end, 2) < 0 ||
+            ::setenv("GLIBC_TUNABLES", "glibc.malloc.trim_threshold=0:glibc.malloc.top_pad=0", 1) != 0) {
+            ::_exit(127);
+        }
+        ::execl(DASS42_PROGRAM, DASS42_PROGRAM, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    for (int* end : {&program.in.read_end, &program.out.write_end, &program.err.write_end}) {
+        ::close(std::exchange(*end, -1));
+    }
+}
+
+// What the program printed on fd up to `text`, waiting up to ten seconds.
+std::string read_until(int fd, const std::string& text)
+{
+    std::string got;
+    std::array<char, 4096> buffer{};
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         got.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline;) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, 100) > 0) {
+            const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+            if (n <= 0) {
+                break;
+            }
+            got.append(buffer.data(), static_cast<std::size_t>(n));
+        }
+    }
+    return got;
+}
+
+// The program's data segment, in bytes, as /proc shows it.
+rlim_t data_size(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmData:")) {
+            return static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
+        }
+    }
+    return 0;
+}
+
+// Memory running out during the run (here: no more data memory from the
+// last answer on, when the record is rendered) ends it with status 1 and
+// says so; the earlier result file stands, and nothing else is left.
+TEST(Program, RunningOutOfMemoryFailsTheRunAndKeepsTheEarlierFile)
+{
+#ifdef DASS42_SANITIZED
+    GTEST_SKIP() << "the sanitizers' allocator keeps memory of its own";
+#endif
+    const ScratchDir dir;
+    write_file(dir / "dass42result.txt", "earlier results");
+    Started program;
+    start(program, dir.path);
+    ASSERT_GT(program.pid, 0);
+    const std::string input = fixture("all_ones.in");
+    const std::string all_but_the_last = input.substr(0, input.rfind("1\n"));
+    ASSERT_EQ(::write(program.in.write_end, all_but_the_last.data(), all_but_the_last.size()),
+              static_cast<ssize_t>(all_but_the_last.size()));
+    const std::string last_prompt = " \n Q42: I found it difficult to work up the initiative to do things\n";
+    ASSERT_TRUE(read_until(program.out.read_end, last_prompt).ends_with(last_prompt));
+    const rlim_t in_use = data_size(program.pid);
+    ASSERT_GT(in_use, 0U);
+    const rlimit no_more{in_use, in_use};
+    ASSERT_EQ(::prlimit(program.pid, RLIMIT_DATA, &no_more, nullptr), 0) << std::strerror(errno);
+    ASSERT_EQ(::write(program.in.write_end, "1\n", 2), 2);
+    ::close(std::exchange(program.in.write_end, -1));
+    const std::string err = read_until(program.err.read_end, "\n");
+    int status = 0;
+    ASSERT_EQ(::waitpid(program.pid, &status, 0), program.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(err, "dass42: out of memory\n");
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
 }
 
 // A usage nobody could read is a failure like any other.

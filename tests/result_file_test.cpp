@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <sstream>
 #include <string>
 
+#include "failing_allocations.hpp"
 #include "report/result_file.hpp"
 #include "support.hpp"
 
@@ -42,6 +44,37 @@ TEST(ResultFile, ExtremelySevereAnxietyIsFollowedByFourEmptyLinesAndTheClosing)
     const std::string text = rendered(ann, ones, {.depression = 0, .anxiety = 42, .stress = 0});
     EXPECT_TRUE(text.ends_with("\n\t Anxiety Diagnosis: Extremely Severe ANXIETY\n\n\n"
                                "\n\nThank you for completing the DASS-42  v3"));
+}
+
+// Memory running short at any point of a save, the record's rendering
+// included, leaves the earlier file as it was and nothing beside it: a
+// record cut short is never saved. Each allocation in turn is made to
+// fail, until the save makes no more than it is allowed.
+TEST(ResultFile, RunningOutOfMemoryDuringTheSaveKeepsTheEarlierFile)
+{
+    const test::ScratchDir dir;
+    const std::filesystem::path result = dir / "dass42result.txt";
+    test::write_file(result, "earlier results");
+    for (std::size_t allowed = 0;; ++allowed) {
+        ASSERT_LT(allowed, 10000U) << "the save never completed";
+        bool ran_out = false;
+        bool failed = false;
+        try {
+            const test::FailingAllocations failing(allowed);
+            const Replacement save = save_result_file(result, ann, ones, fourteens);
+            failed = test::FailingAllocations::failed();
+            EXPECT_TRUE(save.in_place && !save.error) << save.error.message();
+        } catch (const std::bad_alloc&) {
+            ran_out = true;
+        }
+        if (!ran_out && !failed) {
+            EXPECT_EQ(test::read_file(result), test::fixture("all_ones.dass42result.txt"));
+            break;
+        }
+        EXPECT_TRUE(ran_out) << "allocation " << allowed + 1 << " failed unnoticed";
+        EXPECT_EQ(test::read_file(result), "earlier results") << "allocation " << allowed + 1 << " failed";
+        EXPECT_EQ(test::entries(dir.path), std::vector<std::string>{"dass42result.txt"}) << allowed;
+    }
 }
 
 } // namespace

@@ -21,18 +21,31 @@ struct Screen {
     std::string labels; // the three label lines, as the screen shows them
 };
 
-// One screen for each band, so that every label is seen once, in report
-// order after the totals; extremely severe anxiety's label brings two
-// empty lines of its own before the thanks.
+// A screen for each end of each band, so that every label of every
+// subscale is seen, at every bound, in report order after the totals;
+// extremely severe anxiety's label brings two empty lines of its own
+// before the thanks. Bounds: depression 9, 12, 19, 26; anxiety 6, 9, 14,
+// 19; stress 13, 17, 25, 33.
 const auto screens = std::to_array<Screen>({
+    {{.depression = 0, .anxiety = 0, .stress = 0},
+     "\n\n Normal - NO DEPRESSION\n\n\n Normal - NO STRESS\n\n\n Normal - NO ANXIETY\n"},
     {{.depression = 9, .anxiety = 6, .stress = 13},
      "\n\n Normal - NO DEPRESSION\n\n\n Normal - NO STRESS\n\n\n Normal - NO ANXIETY\n"},
     {{.depression = 10, .anxiety = 7, .stress = 14}, "\n\n Mild DEPRESSION\n\n\n Mild STRESS\n\n\n Mild ANXIETY\n"},
+    {{.depression = 12, .anxiety = 9, .stress = 17}, "\n\n Mild DEPRESSION\n\n\n Mild STRESS\n\n\n Mild ANXIETY\n"},
+    {{.depression = 13, .anxiety = 10, .stress = 18},
+     "\n\n Moderate DEPRESSION\n\n\n Moderate STRESS\n\n\n Moderate ANXIETY\n"},
     {{.depression = 14, .anxiety = 14, .stress = 14},
      "\n\n Moderate DEPRESSION\n\n\n Mild STRESS\n\n\n Moderate ANXIETY\n"},
+    {{.depression = 19, .anxiety = 14, .stress = 25},
+     "\n\n Moderate DEPRESSION\n\n\n Moderate STRESS\n\n\n Moderate ANXIETY\n"},
+    {{.depression = 20, .anxiety = 15, .stress = 26},
+     "\n\n Severe DEPRESSION\n\n\n Severe STRESS\n\n\n Severe ANXIETY\n"},
     {{.depression = 26, .anxiety = 19, .stress = 33},
      "\n\n Severe DEPRESSION\n\n\n Severe STRESS\n\n\n Severe ANXIETY\n"},
     {{.depression = 27, .anxiety = 20, .stress = 34},
+     "\n\n Extremely Severe DEPRESSION\n\n\n Extremely Severe STRESS\n\n\n Extremely Severe ANXIETY\n\n\n"},
+    {{.depression = 42, .anxiety = 42, .stress = 42},
      "\n\n Extremely Severe DEPRESSION\n\n\n Extremely Severe STRESS\n\n\n Extremely Severe ANXIETY\n\n\n"},
 });
 
@@ -40,6 +53,8 @@ TEST(ResultScreen, ShowsTotalsThenOneLabelPerSubscaleInReportOrder)
 {
     for (const Screen& expected : screens) {
         const ScaleScores& totals = expected.scores;
+        SCOPED_TRACE(testing::Message() << "depression " << totals.depression << ", anxiety " << totals.anxiety
+                                        << ", stress " << totals.stress);
         EXPECT_EQ(screen({"Ann", "Lee", "01/02/2015"}, totals),
                   "\n Hello \tAnn\t Your test results are as follows:\n\n"
                   " Your Depression scale result is " +

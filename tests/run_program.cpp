@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +61,13 @@ bool set_limit(int resource, std::optional<rlim_t> bytes)
     return ::setrlimit(resource, &limit) == 0;
 }
 
+// An empty file system over /proc, seen by this process alone.
+bool hide_proc()
+{
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
+}
+
 bool become(const std::optional<Account>& account)
 {
     return !account || (::setgroups(0, nullptr) == 0 && ::setgid(account->gid) == 0 && ::setuid(account->uid) == 0);
@@ -82,7 +91,7 @@ bool become(const std::optional<Account>& account)
     }
     if (stdin_fd < 0 || stdout_fd < 0 || ::chdir(directory.c_str()) != 0 || !set_limit(RLIMIT_FSIZE, setup.file_size) ||
         ::dup2(stdin_fd, STDIN_FILENO) < 0 || ::dup2(stdout_fd, STDOUT_FILENO) < 0 ||
-        ::dup2(stderr_fd, STDERR_FILENO) < 0 || !become(setup.account) ||
+        ::dup2(stderr_fd, STDERR_FILENO) < 0 || (setup.without_proc && !hide_proc()) || !become(setup.account) ||
         (!setup.refused.empty() && !refuse(setup.refused))) {
         ::_exit(127);
     }

@@ -45,6 +45,7 @@ struct Setup {
     std::optional<std::filesystem::path> tmpdir{}; // TMPDIR
     std::vector<Refusal> refused{};                // system calls that fail, as a seccomp filter makes them
     bool error_closed = false; // standard error a pipe whose reader is gone before the program starts
+    bool without_proc = false; // an empty /proc, in a mount namespace of its own (needs root)
 };
 
 // Runs the built program in directory, feeding input through a pipe that

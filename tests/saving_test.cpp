@@ -146,6 +146,8 @@ const Refusal fchmod_unsupported{SYS_fchmod, ENOSYS};
 const Refusal fchown_refused{SYS_fchown, EPERM};
 const Refusal acl_unsupported{SYS_fsetxattr, EOPNOTSUPP};
 const Refusal acl_not_removable{SYS_fremovexattr, EIO};
+const Refusal acl_unreadable{SYS_fgetxattr, EIO};
+const Refusal no_extended_attributes{SYS_fgetxattr, EOPNOTSUPP};
 
 // Every case runs the whole program as root or as the participant, and
 // checks the saved file's content, mode, owner and group, and that
@@ -190,7 +192,32 @@ const auto access_cases = std::to_array<AccessCase>({
      {fchown_refused, fchmod_unsupported},
      {0600, 0, 0}},
     {"set-id and sticky bits are not lent", Earlier{06755, 0, 0}, std::nullopt, {}, {0755, 0, 0}},
-    {"an ACL is kept", Earlier{0600, 0, 0, true}, std::nullopt, {}, {0640, 0, 0}, Acl::Earlier},
+    {"an ACL is kept", Earlier{0640, 0, 0, true}, std::nullopt, {}, {0640, 0, 0}, Acl::Earlier},
+    {"an ACL that could not be read leaves the owner's bits alone",
+     Earlier{0644, 0, 0},
+     std::nullopt,
+     {acl_unreadable},
+     {0600, 0, 0}},
+    {"a file system without extended attributes has no ACL to read, and the bits are kept",
+     Earlier{0644, 0, 0},
+     std::nullopt,
+     {no_extended_attributes},
+     {0644, 0, 0}},
+    {"an ACL is not set where its group could not be kept",
+     Earlier{0640, 0, team, true},
+     std::nullopt,
+     {fchown_refused},
+     {0600, 0, 0}},
+    {"the participant's own file the participant may not read still lends its bits",
+     Earlier{0200, participant.uid, participant.gid},
+     participant,
+     {},
+     {0200, participant.uid, participant.gid}},
+    {"an ACL that cannot be set still leaves the owner's own bits",
+     Earlier{0700, 0, 0, true},
+     std::nullopt,
+     {acl_unsupported},
+     {0700, 0, 0}},
     {"a directory's default ACL does not widen the participant's own 0660 file",
      Earlier{0660, participant.uid, participant.gid},
      participant,
@@ -199,7 +226,7 @@ const auto access_cases = std::to_array<AccessCase>({
      Acl::None,
      true},
     {"a directory's default ACL gives way to the earlier file's own",
-     Earlier{0600, 0, 0, true},
+     Earlier{0640, 0, 0, true},
      std::nullopt,
      {},
      {0640, 0, 0},
@@ -237,13 +264,15 @@ TEST(Saving, AccessComesOnlyFromTheRunnersOwnEarlierFileAndNeverCostsTheSave)
         if (c.earlier) {
             write_file(result, "earlier results");
             ASSERT_EQ(::chown(result.c_str(), c.earlier->uid, c.earlier->gid), 0) << c.name;
-            ASSERT_EQ(::chmod(result.c_str(), c.earlier->mode), 0) << c.name;
             if (c.earlier->acl) {
                 const std::string acl = acl_letting_other_user_read();
                 ASSERT_EQ(::setxattr(result.c_str(), acl_attribute, acl.data(), acl.size(), 0), 0)
                     << c.name << ": " << std::strerror(errno);
             }
+            // After the ACL, whose mask the group bits then set.
+            ASSERT_EQ(::chmod(result.c_str(), c.earlier->mode), 0) << c.name;
         }
+        const std::string earlier_acl = acl_of(result);
         // Set once the earlier file is made, which is to have an ACL only
         // where the case gives it one.
         if (c.directory_default_acl) {
@@ -263,7 +292,10 @@ TEST(Saving, AccessComesOnlyFromTheRunnersOwnEarlierFileAndNeverCostsTheSave)
         EXPECT_EQ(saved->gid, c.saved.gid) << c.name;
         switch (c.acl) {
         case Acl::None: EXPECT_EQ(acl_of(result), "") << c.name; break;
-        case Acl::Earlier: EXPECT_EQ(acl_of(result), acl_letting_other_user_read()) << c.name; break;
+        case Acl::Earlier:
+            EXPECT_NE(earlier_acl, "") << c.name;
+            EXPECT_EQ(acl_of(result), earlier_acl) << c.name;
+            break;
         case Acl::Inherited: EXPECT_NE(acl_of(result), "") << c.name; break;
         }
         EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"}) << c.name;
@@ -275,18 +307,39 @@ TEST(Saving, AccessComesOnlyFromTheRunnersOwnEarlierFileAndNeverCostsTheSave)
 
 // Where the directory cannot hold a file without a name, the named
 // temporary beside the result is used, with the same access rules.
+// Whatever the reason the file system gives: no such files (EOPNOTSUPP),
+// a kernel older than them (EISDIR), or flags it does not know (EINVAL).
 TEST(Saving, WithoutUnnamedFilesTheNamedTemporaryIsUsed)
 {
     if (!filters_work()) {
         GTEST_SKIP() << "needs a seccomp filter, to refuse unnamed files; this system installs none";
     }
+    for (const int error : {EOPNOTSUPP, EISDIR, EINVAL}) {
+        const ScratchDir dir;
+        write_file(dir / "dass42result.txt", "earlier results");
+        ASSERT_EQ(::chmod((dir / "dass42result.txt").c_str(), 0640), 0);
+        std::vector<Refusal> refused = no_unnamed_files;
+        refused.front().error = error;
+        const Finished finished = run_program(dir.path, fixture("all_ones.in"), {.refused = refused});
+        EXPECT_EQ(finished.status, 0) << std::strerror(error) << ": " << finished.err;
+        EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+        EXPECT_EQ(mode_of(dir / "dass42result.txt"), 0640);
+        EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
+    }
+}
+
+// Without /proc (a bare chroot, a container that mounts none) an unnamed
+// file could never be given a name: the named temporary is used.
+TEST(Saving, WithoutProcTheNamedTemporaryIsUsed)
+{
+    if (!running_as_root()) {
+        GTEST_SKIP() << "needs root, to mount an empty /proc in a mount namespace of its own";
+    }
     const ScratchDir dir;
     write_file(dir / "dass42result.txt", "earlier results");
-    ASSERT_EQ(::chmod((dir / "dass42result.txt").c_str(), 0640), 0);
-    const Finished finished = run_program(dir.path, fixture("all_ones.in"), {.refused = no_unnamed_files});
+    const Finished finished = run_program(dir.path, fixture("all_ones.in"), {.without_proc = true});
     EXPECT_EQ(finished.status, 0) << finished.err;
     EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
-    EXPECT_EQ(mode_of(dir / "dass42result.txt"), 0640);
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
 }
 
@@ -426,36 +479,69 @@ TEST(Saving, AppendOnlyDirectoryNamesTheCopyItCannotRemove)
     EXPECT_EQ(read_file(dir / left[1]), fixture("mixed.dass42result.txt"));
 }
 
-bool strace_installed()
+// Whether strace is here and may trace: an emulator, for one, gives no
+// ptrace. Found once, by tracing a program that does nothing.
+bool strace_works()
 {
-    return std::ranges::any_of(std::array{"/usr/bin/strace", "/bin/strace", "/usr/local/bin/strace"},
-                               [](const char* path) { return ::access(path, X_OK) == 0; });
+    static const bool works = [] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int nowhere = ::open("/dev/null", O_WRONLY);
+            if (nowhere < 0 || ::dup2(nowhere, 1) < 0 || ::dup2(nowhere, 2) < 0) {
+                ::_exit(127);
+            }
+            ::execlp("strace", "strace", "-D", "-o", "/dev/null", "true", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }();
+    return works;
 }
 
-// The program under strace, its system calls changed by `inject`, with
-// standard input from the complete answers, its screen discarded and its
-// standard error saved to the file `err` in directory. strace runs
-// detached (-D), so the process the test starts becomes the program
-// itself, not strace or one of the children strace starts to probe the
-// kernel; stopping it stops the program, and strace with it.
+// How a traced run is changed and watched: strace's -e options, system
+// calls a seccomp filter refuses, and whether strace records the calls it
+// traces in the file `trace`.
+struct Trace {
+    std::vector<std::string> options;
+    std::vector<Refusal> refused{};
+    bool recorded = false;
+};
+
+// The program under strace, with standard input from the complete
+// answers, and its screen and standard error saved to the files `screen`
+// and `err` in directory. strace runs detached (-D), so the process the
+// test starts becomes the program itself, not strace or one of the
+// children strace starts to probe the kernel; stopping it stops the
+// program, and strace with it.
 struct Traced {
     pid_t program = -1;
 
-    Traced(const std::filesystem::path& directory, const std::string& inject)
+    Traced(const std::filesystem::path& directory, const Trace& trace)
     {
+        std::vector<std::string> arguments{"strace", "-D", "-o",
+                                           trace.recorded ? (directory / "trace").string() : "/dev/null"};
+        for (const std::string& option : trace.options) {
+            arguments.insert(arguments.end(), {"-e", option});
+        }
+        arguments.emplace_back(DASS42_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
         program = ::fork();
         if (program == 0) {
             const int in = ::open(DASS42_FIXTURES "/all_ones.in", O_RDONLY);
-            const int nowhere = ::open("/dev/null", O_WRONLY);
+            const int screen = ::open((directory / "screen").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int err = ::open((directory / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (in < 0 || nowhere < 0 || err < 0 || ::chdir(directory.c_str()) != 0 || ::dup2(in, 0) < 0 ||
-                ::dup2(nowhere, 1) < 0 || ::dup2(err, 2) < 0) {
+            if (in < 0 || screen < 0 || err < 0 || ::chdir(directory.c_str()) != 0 || ::dup2(in, 0) < 0 ||
+                ::dup2(screen, 1) < 0 || ::dup2(err, 2) < 0 || (!trace.refused.empty() && !refuse(trace.refused))) {
                 ::_exit(127);
             }
             // LeakSanitizer, in a sanitized build, cannot work under ptrace.
             ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-            ::execlp("strace", "strace", "-D", "-o", "/dev/null", "-e", inject.c_str(), DASS42_PROGRAM,
-                     static_cast<char*>(nullptr));
+            ::execvp("strace", argv.data());
             ::_exit(127);
         }
     }
@@ -469,21 +555,28 @@ struct Traced {
     Traced(const Traced&) = delete;
     Traced& operator=(const Traced&) = delete;
 
-    // Waits until the program is in the system call numbered `call`; until
-    // strace has started it, the process is strace, which never is.
-    [[nodiscard]] bool wait_until_in(long call) const
+    // Waits until the program is in the system call numbered `call`, made
+    // on a descriptor of `file` where one is given; until strace has
+    // started it, the process is strace, which never is.
+    [[nodiscard]] bool wait_until_in(long call, const std::optional<std::filesystem::path>& file = {}) const
     {
-        const std::filesystem::path exe = "/proc/" + std::to_string(program) + "/exe";
+        const std::filesystem::path proc = "/proc/" + std::to_string(program);
         const std::filesystem::path built = std::filesystem::canonical(DASS42_PROGRAM);
         for (auto deadline = std::chrono::steady_clock::now() + patience; std::chrono::steady_clock::now() < deadline;
              std::this_thread::sleep_for(5ms)) {
             std::error_code unreadable;
-            if (std::filesystem::read_symlink(exe, unreadable) != built) {
+            if (std::filesystem::read_symlink(proc / "exe", unreadable) != built) {
                 continue;
             }
-            std::ifstream state("/proc/" + std::to_string(program) + "/syscall");
+            std::ifstream state(proc / "syscall");
             long number = -1;
-            if (state >> number && number == call) {
+            std::string first_argument;
+            if (!(state >> number >> first_argument) || number != call) {
+                continue;
+            }
+            if (!file ||
+                std::filesystem::read_symlink(proc / "fd" / std::to_string(std::stol(first_argument, nullptr, 16)),
+                                              unreadable) == *file) {
                 return true;
             }
         }
@@ -517,34 +610,80 @@ struct Traced {
 constexpr std::uint64_t every_blockable_signal =
     ~((std::uint64_t{1} << (SIGKILL - 1)) | (std::uint64_t{1} << (SIGSTOP - 1)));
 
-// A signal that arrives while the record is being flushed to disk finds
-// every signal that can be held held: the save completes, and then the
-// signal takes effect. SIGKILL cannot be held: it ends the run at once,
-// and since the record has no name yet, nothing is left of it.
+// What a traced run leaves beside the result.
+const std::vector<std::string> traced_files{"dass42result.txt", "err", "screen"};
+
+// A signal that arrives while the record is being flushed to disk, or
+// the directory after the rename, finds every signal that can be held
+// held: the save completes, and then the signal takes effect. SIGKILL
+// cannot be held: it ends the run at once, leaving the earlier file while
+// the record has no name yet, and the new one once it has been renamed.
+// Either way nothing else is left, and the three severity labels were on
+// screen before the save began.
 TEST(Saving, NoSignalDuringTheSaveLeavesTheRecordUnderAnotherName)
 {
-    if (!strace_installed()) {
-        GTEST_SKIP() << "needs strace, to hold the save open";
+    if (!strace_works()) {
+        GTEST_SKIP() << "needs strace, and ptrace, to hold the save open";
     }
     struct Case {
         int signal;
+        int fsync; // 1: the record's, 2: the directory's
         bool new_file;
     };
-    for (const Case c : {Case{SIGUSR1, true}, Case{SIGALRM, true}, Case{SIGTERM, true}, Case{SIGKILL, false}}) {
+    for (const Case c : {Case{SIGUSR1, 1, true}, Case{SIGALRM, 1, true}, Case{SIGTERM, 1, true},
+                         Case{SIGKILL, 1, false}, Case{SIGTERM, 2, true}, Case{SIGKILL, 2, true}}) {
+        const std::string name = std::string(strsignal(c.signal)) + " in fsync " + std::to_string(c.fsync);
         const ScratchDir dir;
         write_file(dir / "dass42result.txt", "earlier results");
-        Traced traced(dir.path, "inject=fsync:delay_enter=1000000:when=1");
-        ASSERT_TRUE(traced.wait_until_in(SYS_fsync)) << "the save never flushed";
-        EXPECT_EQ(traced.blocked() & every_blockable_signal, every_blockable_signal) << std::hex << traced.blocked();
+        Traced traced(dir.path, {.options = {"inject=fsync:delay_enter=1000000:when=" + std::to_string(c.fsync)}});
+        // The directory's flush is told from the record's by its descriptor.
+        const std::optional<std::filesystem::path> flushed =
+            c.fsync == 2 ? std::optional(std::filesystem::canonical(dir.path)) : std::nullopt;
+        ASSERT_TRUE(traced.wait_until_in(SYS_fsync, flushed)) << name << ": the save never flushed";
+        EXPECT_EQ(traced.blocked() & every_blockable_signal, every_blockable_signal)
+            << name << std::hex << ": " << traced.blocked();
+        EXPECT_NE(read_file(dir / "screen").find("\n\n Moderate DEPRESSION\n\n\n Mild STRESS\n\n\n Moderate ANXIETY\n"),
+                  std::string::npos)
+            << name << ": each label is flushed as it is shown";
         ASSERT_EQ(::kill(traced.program, c.signal), 0);
         const std::optional<int> status = traced.wait();
         ASSERT_TRUE(status);
-        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << strsignal(c.signal);
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << name;
         EXPECT_EQ(read_file(dir / "dass42result.txt"),
                   c.new_file ? fixture("all_ones.dass42result.txt") : "earlier results")
-            << strsignal(c.signal);
-        EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"dass42result.txt", "err"})) << strsignal(c.signal);
+            << name;
+        EXPECT_EQ(entries(dir.path), traced_files) << name;
     }
+}
+
+// Where the save must use a named temporary and it fails, the temporary
+// is removed before any held signal takes effect. This shows only because
+// the hold ends after the temporary is gone: were the two ended the other
+// way round, SIGTERM, arriving during the failing flush, would end the
+// run the moment it was released and leave the temporary behind.
+TEST(Saving, SignalHeldDuringAFailedSaveLeavesNoTemporary)
+{
+    if (!strace_works() || !filters_work()) {
+        GTEST_SKIP() << "needs strace, ptrace and a seccomp filter, to fail a named temporary's flush";
+    }
+    const ScratchDir dir;
+    write_file(dir / "dass42result.txt", "earlier results");
+    Traced traced(dir.path,
+                  {.options = {"inject=fsync:error=EIO:delay_enter=1000000:when=1"}, .refused = no_unnamed_files});
+    // An injected error hides the call's number from /proc while it is
+    // held, so the temporary's appearance is what is waited for.
+    bool temporary_made = false;
+    for (auto deadline = std::chrono::steady_clock::now() + patience;
+         !temporary_made && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(5ms)) {
+        temporary_made = entries(dir.path).size() > 3;
+    }
+    ASSERT_TRUE(temporary_made) << "the save never made its temporary";
+    ASSERT_EQ(::kill(traced.program, SIGTERM), 0);
+    const std::optional<int> status = traced.wait();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
+    EXPECT_EQ(entries(dir.path), traced_files);
 }
 
 // Once the record is in place the results are saved; a directory flush
@@ -552,8 +691,8 @@ TEST(Saving, NoSignalDuringTheSaveLeavesTheRecordUnderAnotherName)
 // that cannot flush a directory, and no failure.
 TEST(Saving, FailedDirectoryFlushIsReportedAsSuchAfterTheSave)
 {
-    if (!strace_installed()) {
-        GTEST_SKIP() << "needs strace, to make the directory's flush fail";
+    if (!strace_works()) {
+        GTEST_SKIP() << "needs strace, and ptrace, to make the directory's flush fail";
     }
     struct Case {
         std::string error;
@@ -565,14 +704,110 @@ TEST(Saving, FailedDirectoryFlushIsReportedAsSuchAfterTheSave)
                                "Input/output error\n"},
                           Case{"EINVAL", 0, ""}}) {
         const ScratchDir dir;
-        Traced traced(dir.path, "inject=fsync:error=" + c.error + ":when=2");
+        Traced traced(dir.path, {.options = {"inject=fsync:error=" + c.error + ":when=2"}});
         const std::optional<int> status = traced.wait();
         ASSERT_TRUE(status && WIFEXITED(*status)) << c.error;
         EXPECT_EQ(WEXITSTATUS(*status), c.status) << c.error;
         EXPECT_EQ(read_file(dir / "err"), c.err) << c.error;
         EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt")) << c.error;
-        EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"dass42result.txt", "err"})) << c.error;
+        EXPECT_EQ(entries(dir.path), traced_files) << c.error;
     }
+}
+
+// The calls strace recorded in the file `trace`, one a line.
+std::vector<std::string> recorded_calls(const std::filesystem::path& directory)
+{
+    std::ifstream trace(directory / "trace");
+    std::vector<std::string> calls;
+    for (std::string line; std::getline(trace, line);) {
+        calls.push_back(line);
+    }
+    return calls;
+}
+
+// The temporary name the unnamed file gets is tried afresh while the one
+// tried is taken: a name found taken (EEXIST, injected on the first try
+// only) costs nothing, and the next try is another name.
+TEST(Saving, TakenTemporaryNameIsTriedAgainUnderAnother)
+{
+    if (!strace_works()) {
+        GTEST_SKIP() << "needs strace, and ptrace, to make a name look taken";
+    }
+    const ScratchDir dir;
+    write_file(dir / "dass42result.txt", "earlier results");
+    Traced traced(dir.path, {.options = {"trace=linkat", "inject=linkat:error=EEXIST:when=1"}, .recorded = true});
+    const std::optional<int> status = traced.wait();
+    ASSERT_TRUE(status && WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << read_file(dir / "err");
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+    std::vector<std::string> names;
+    for (const std::string& call : recorded_calls(dir.path)) {
+        const std::size_t name = call.find("\"dass42result.txt.");
+        if (call.starts_with("linkat(") && name != std::string::npos) {
+            names.push_back(call.substr(name, call.find('"', name + 1) - name));
+        }
+    }
+    ASSERT_EQ(names.size(), 2U);
+    EXPECT_NE(names[0], names[1]) << "the second try must name another file";
+}
+
+// Every name taken, as a directory flooded with files of those names would
+// make it: the tries end, the save fails with its reason, and the earlier
+// file stands. Without an end to the tries, the run never ends and is
+// killed once the harness sees it hang.
+TEST(Saving, EveryTemporaryNameTakenFailsTheSaveInTime)
+{
+    if (!filters_work()) {
+        GTEST_SKIP() << "needs a seccomp filter, to make every name look taken";
+    }
+    const ScratchDir dir;
+    write_file(dir / "dass42result.txt", "earlier results");
+    const Finished finished = run_program(dir.path, fixture("all_ones.in"), {.refused = {Refusal{SYS_linkat, EEXIST}}});
+    EXPECT_EQ(finished.signal, 0);
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err, "dass42: could not save results to dass42result.txt: File exists\n");
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
+}
+
+// The close of the temporary is checked before the rename: an error only
+// the close reports (a network file system's deferred write error) fails
+// the save and leaves the earlier file. The close to fail is found in a
+// first traced run: the first close after the temporary is named.
+TEST(Saving, ErrorFromTheTemporarysCloseFailsTheSave)
+{
+    if (!strace_works()) {
+        GTEST_SKIP() << "needs strace, and ptrace, to make the close fail";
+    }
+    std::size_t close_of_temporary = 0;
+    {
+        const ScratchDir dir;
+        write_file(dir / "dass42result.txt", "earlier results");
+        Traced traced(dir.path, {.options = {"trace=close,linkat"}, .recorded = true});
+        ASSERT_TRUE(traced.wait());
+        std::size_t closes = 0;
+        bool named = false;
+        for (const std::string& call : recorded_calls(dir.path)) {
+            named = named || (call.starts_with("linkat(") && call.ends_with("= 0"));
+            if (call.starts_with("close(")) {
+                ++closes;
+                if (named) {
+                    close_of_temporary = closes;
+                    break;
+                }
+            }
+        }
+        ASSERT_GT(close_of_temporary, 0U) << "no close after the temporary was named";
+    }
+    const ScratchDir dir;
+    write_file(dir / "dass42result.txt", "earlier results");
+    Traced traced(dir.path, {.options = {"inject=close:error=EIO:when=" + std::to_string(close_of_temporary)}});
+    const std::optional<int> status = traced.wait();
+    ASSERT_TRUE(status && WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    EXPECT_EQ(read_file(dir / "err"), "dass42: could not save results to dass42result.txt: Input/output error\n");
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
+    EXPECT_EQ(entries(dir.path), traced_files);
 }
 
 } // namespace
