@@ -1,4 +1,4 @@
-# The manual page, the licence and the changelog, installed where a Debian
+# The manual pages, the licence and the changelog, installed where a Debian
 # system looks for them. The page and the changelog are compressed with
 # gzip -9n, which leaves out the file's name and time, so the result
 # depends on the content alone.
@@ -11,7 +11,7 @@ if(NOT changelog_top MATCHES "^${PROJECT_NAME} \\(${PROJECT_VERSION}\\) ")
 endif()
 
 set(compressed_documents)
-foreach(document IN ITEMS man/dass42.1 packaging/changelog)
+foreach(document IN ITEMS man/dass42.1 man/dass42-csv.1 packaging/changelog)
   get_filename_component(name ${document} NAME)
   set(compressed ${PROJECT_BINARY_DIR}/${name}.gz)
   add_custom_command(OUTPUT ${compressed}
@@ -25,7 +25,8 @@ add_custom_target(compressed_documents ALL DEPENDS ${compressed_documents})
 # Three components: the program with its page and documents goes into
 # every package; lintian's overrides only into the Debian package; the
 # README only into the binary archive, which no package manager describes.
-install(FILES ${PROJECT_BINARY_DIR}/dass42.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+install(FILES ${PROJECT_BINARY_DIR}/dass42.1.gz ${PROJECT_BINARY_DIR}/dass42-csv.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 install(FILES ${PROJECT_BINARY_DIR}/changelog.gz packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR}
   COMPONENT program)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT archive EXCLUDE_FROM_ALL)

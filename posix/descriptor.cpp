@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <utility>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -67,6 +68,33 @@ ReadSome read_some(int fd, std::span<char> buffer)
             return {.size = 0, .error = last_error()};
         }
     }
+}
+
+Opened open_to_read(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return {.fd = -1, .error = last_error()};
+    }
+    // The caller closes what it was given.
+    // cppcheck-suppress resourceLeak
+    return {.fd = fd, .error = {}};
+}
+
+std::error_code read_up_to(int fd, std::string& into, std::size_t most)
+{
+    const std::size_t start = into.size();
+    into.resize(start + most);
+    std::size_t filled = start;
+    while (filled < into.size()) {
+        const ReadSome got = read_some(fd, {into.data() + filled, into.size() - filled});
+        if (got.error || got.size == 0) {
+            into.resize(filled);
+            return got.error;
+        }
+        filled += got.size;
+    }
+    return {};
 }
 
 DescriptorInput::DescriptorInput(int fd) : descriptor(fd)

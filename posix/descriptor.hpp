@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <span>
 #include <streambuf>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -28,6 +30,20 @@ struct ReadSome {
 // Reads what has arrived, up to buffer.size() bytes, waiting for at least
 // one byte or the end of file on a non-blocking descriptor too.
 ReadSome read_some(int fd, std::span<char> buffer);
+
+struct Opened {
+    int fd = -1; // -1 when the file could not be opened
+    std::error_code error;
+};
+
+// Opens a named file to read it, without letting it become the
+// controlling terminal; a FIFO with no writer reads as empty rather than
+// waiting for one.
+Opened open_to_read(const std::filesystem::path& path);
+
+// Appends to `into` what fd holds, up to `most` bytes, reading until then
+// or the end of file; a longer file costs no more than `most` bytes.
+std::error_code read_up_to(int fd, std::string& into, std::size_t most);
 
 // A page, the most a pipe or terminal usually reads or writes at once.
 inline constexpr std::size_t descriptor_buffer_size = 4096;

@@ -36,14 +36,35 @@ bool holds_control(std::string_view text)
     return false;
 }
 
+std::size_t characters_in(std::string_view text)
+{
+    constexpr auto continuation_mask = 0xC0U;
+    constexpr auto continuation = 0x80U;
+    std::size_t count = 0;
+    for (const char c : text) {
+        if ((static_cast<unsigned char>(c) & continuation_mask) != continuation) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool could_be_detail(std::string_view text)
+{
+    return text.size() <= detail_bytes && characters_in(text) <= detail_characters &&
+           text.find(' ') == std::string_view::npos && !holds_control(text);
+}
+
 std::string escape_controls(std::string_view text)
 {
     static constexpr std::string_view hex = "0123456789abcdef";
+    constexpr unsigned nibble_bits = 4;
+    constexpr unsigned low_nibble = 0xF;
     std::string shown;
     const auto escape = [&](unsigned char byte) {
         shown += "\\x";
-        shown += hex[byte >> 4U];
-        shown += hex[byte & 0xFU];
+        shown += hex[byte >> nibble_bits];
+        shown += hex[byte & low_nibble];
     };
     for (std::size_t at = 0; at < text.size(); ++at) {
         const auto byte = static_cast<unsigned char>(text[at]);

@@ -28,6 +28,15 @@ std::size_t control_length(std::string_view text);
 
 bool holds_control(std::string_view text);
 
+// How many characters text holds, a character being a byte that does not
+// continue a UTF-8 sequence.
+std::size_t characters_in(std::string_view text);
+
+// Whether the interview could have kept text as a detail: one word (no
+// blank, no control character) of at most detail_characters characters
+// and detail_bytes bytes.
+bool could_be_detail(std::string_view text);
+
 // text with each control character's bytes written as \xHH (lowercase)
 // and each backslash doubled, so that no two texts look alike and none
 // can steer the terminal it is shown on.

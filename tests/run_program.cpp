@@ -95,12 +95,13 @@ bool become(const std::optional<Account>& account)
         (!setup.refused.empty() && !refuse(setup.refused))) {
         ::_exit(127);
     }
-    std::vector<char*> argv{const_cast<char*>(DASS42_PROGRAM)}; // NOLINT(cppcoreguidelines-pro-type-const-cast)
+    std::string program = setup.program;
+    std::vector<char*> argv{program.data()};
     for (const std::string& argument : setup.arguments) {
         argv.push_back(const_cast<char*>(argument.c_str())); // NOLINT(cppcoreguidelines-pro-type-const-cast)
     }
     argv.push_back(nullptr);
-    ::execv(DASS42_PROGRAM, argv.data());
+    ::execv(program.c_str(), argv.data());
     ::_exit(127);
 }
 
@@ -163,6 +164,9 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
     }
     const pid_t child = ::fork();
     if (child < 0) {
+        if (stdout_fd != out.write_end) {
+            ::close(stdout_fd);
+        }
         throw std::runtime_error("fork failed");
     }
     if (child == 0) {

@@ -36,6 +36,7 @@ struct Account {
 // The environment a run gets. The program always starts with SIGPIPE and
 // SIGXFSZ at their default actions, so that how it copes is its own doing.
 struct Setup {
+    std::string program = DASS42_PROGRAM; // the built program to run
     Output output = Output::Pipe;
     std::vector<std::string> arguments{};
     std::optional<std::filesystem::path> input_from{}; // standard input opened from this path, not the pipe
@@ -48,7 +49,7 @@ struct Setup {
     bool without_proc = false; // an empty /proc, in a mount namespace of its own (needs root)
 };
 
-// Runs the built program in directory, feeding input through a pipe that
+// Runs the built program (dass42 unless another is named) in directory, feeding input through a pipe that
 // is closed once all of it is written, and collects what it prints.
 Finished run_program(const std::filesystem::path& directory, const std::string& input, const Setup& setup = {});
 

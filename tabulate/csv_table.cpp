@@ -1,0 +1,81 @@
+#include "tabulate/csv_table.hpp"
+
+#include <array>
+#include <cstddef>
+
+namespace dass42 {
+
+namespace {
+
+// The bands as words, in the order of SeverityBand.
+inline constexpr std::array<std::string_view, band_count> band_words{
+    "Normal", "Mild", "Moderate", "Severe", "Extremely Severe",
+};
+static_assert(band_words.size() == static_cast<std::size_t>(SeverityBand::ExtremelySevere) + 1);
+
+// The subscales in the table's column order, which is not the reports'.
+inline constexpr std::array<Subscale, subscale_count> column_order{Subscale::Depression, Subscale::Anxiety,
+                                                                   Subscale::Stress};
+
+// A field quoted where it must be: holding a comma, a double quote or a
+// line end; a quote inside is doubled.
+void append_field(std::string& table, std::string_view field)
+{
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        table += field;
+        return;
+    }
+    table += '"';
+    for (const char c : field) {
+        if (c == '"') {
+            table += '"';
+        }
+        table += c;
+    }
+    table += '"';
+}
+
+// A spreadsheet runs a cell that begins with one of these as a formula; a
+// participant typed the details, so such a detail is made plain text.
+void append_detail(std::string& table, std::string_view detail)
+{
+    if (!detail.empty() && std::string_view("=+-@").find(detail.front()) != std::string_view::npos) {
+        append_field(table, "'" + std::string(detail));
+    } else {
+        append_field(table, detail);
+    }
+}
+
+} // namespace
+
+void append_header(std::string& table)
+{
+    table += "file,first_name,last_name,date";
+    for (const Item& item : item_bank) {
+        table += ",q" + std::to_string(item.number);
+    }
+    table += ",depression,anxiety,stress,depression_severity,anxiety_severity,stress_severity\n";
+}
+
+void append_row(std::string& table, std::string_view file, const Record& record)
+{
+    append_field(table, file);
+    for (const std::string* detail :
+         {&record.participant.first_name, &record.participant.last_name, &record.participant.date}) {
+        table += ',';
+        append_detail(table, *detail);
+    }
+    for (const Item& item : item_bank) {
+        table += ',' + std::to_string(answer(record.responses, item.number));
+    }
+    for (const Subscale subscale : column_order) {
+        table += ',' + std::to_string(total(record.scores, subscale));
+    }
+    for (const Subscale subscale : column_order) {
+        table += ',';
+        table += band_words[static_cast<std::size_t>(classify_severity(subscale, total(record.scores, subscale)))];
+    }
+    table += '\n';
+}
+
+} // namespace dass42

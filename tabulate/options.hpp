@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dass42 {
+
+// What dass42-csv's command line asks for.
+struct Options {
+    bool help = false;
+    bool version = false;
+    std::optional<std::string> output; // -o FILE, --output=FILE
+    std::vector<std::string> files;    // in the order given; none means standard input
+    std::string misuse;                // what is wrong with the command line, if anything
+};
+
+Options parse_options(int argc, char** argv);
+
+} // namespace dass42

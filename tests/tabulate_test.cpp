@@ -1,0 +1,278 @@
+// dass42-csv against result files saved by the built dass42, and against
+// files that are not quite such records.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include "run_program.hpp"
+#include "support.hpp"
+
+namespace dass42::test {
+namespace {
+
+const std::string header =
+    "file,first_name,last_name,date,q1,q2,q3,q4,q5,q6,q7,q8,q9,q10,q11,q12,q13,q14,q15,q16,q17,"
+    "q18,q19,q20,q21,q22,q23,q24,q25,q26,q27,q28,q29,q30,q31,q32,q33,q34,q35,q36,q37,q38,q39,"
+    "q40,q41,q42,depression,anxiety,stress,depression_severity,anxiety_severity,stress_severity\n";
+
+Finished tabulate(const std::filesystem::path& directory, std::vector<std::string> arguments,
+                  const std::string& input = "", Setup setup = {})
+{
+    setup.program = DASS42_CSV_PROGRAM;
+    setup.arguments = std::move(arguments);
+    return run_program(directory, input, setup);
+}
+
+// Saves the record dass42 makes of `input` as `name` in directory.
+void save_record(const std::filesystem::path& directory, const std::string& name, const std::string& input)
+{
+    const ScratchDir run;
+    ASSERT_EQ(run_program(run.path, input).status, 0) << name;
+    std::filesystem::copy_file(run / "dass42result.txt", directory / name);
+}
+
+// The details and the same answer, or answer k for item k, for all 42.
+std::string answers(const std::string& details, const std::vector<int>& each)
+{
+    std::string input = details + "\n";
+    for (std::size_t k = 0; k < 42; ++k) {
+        input += std::to_string(each[k % each.size()]) + "\n";
+    }
+    return input;
+}
+
+// Rows as the table must hold them, written out from the records' totals
+// and the band table: depression, anxiety, stress, each total then band.
+TEST(Tabulate, RecordsSavedByDass42GiveTheirRowsInOrder)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    save_record(dir.path, "mixed.txt", fixture("mixed.in"));
+    // Item k answered k mod 4: anxiety 19 is Severe at its upper bound.
+    save_record(dir.path, "cycle.txt", answers("Cy Cle 2026-01-01", {1, 2, 3, 0}));
+    save_record(dir.path, "threes.txt", answers("Tri Three 31/12/2026", {3}));
+    const Finished finished = tabulate(dir.path, {"ones.txt", "mixed.txt", "cycle.txt", "threes.txt"});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    EXPECT_EQ(finished.out,
+              header +
+                  "ones.txt,Ann,Lee,01/02/2015,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,"
+                  "1,1,1,1,1,1,14,14,14,Moderate,Moderate,Mild\n"
+                  "mixed.txt,Zo\xC3\xAB,O'Neil,2026-12-16,0,3,2,3,2,1,3,0,2,2,1,2,2,0,2,2,2,1,2,1,2,0,1,2,1,2,1,1,2,1,"
+                  "2,1,0,1,1,0,1,0,0,0,0,0,22,20,10,Severe,Extremely Severe,Normal\n"
+                  "cycle.txt,Cy,Cle,2026-01-01,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,"
+                  "1,2,3,0,1,2,21,19,23,Severe,Severe,Moderate\n"
+                  "threes.txt,Tri,Three,31/12/2026,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,"
+                  "3,3,3,3,3,3,3,3,3,42,42,42,Extremely Severe,Extremely Severe,Extremely Severe\n");
+}
+
+// A detail holding a comma or a double quote is quoted, the quote
+// doubled; one a spreadsheet would run as a formula starts with a '.
+TEST(Tabulate, DetailsAreQuotedAndNeverRunAsFormulas)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "quoted.txt", answers("O\"Neil,Jr -Smith @once", {0}));
+    save_record(dir.path, "formula.txt", answers(R"(=HYPERLINK("x","y") +1 plain)", {0}));
+    const Finished finished = tabulate(dir.path, {"quoted.txt", "formula.txt"});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    const std::string zeros =
+        ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"
+        "Normal,Normal,Normal\n";
+    EXPECT_EQ(finished.out, header + "quoted.txt,\"O\"\"Neil,Jr\",'-Smith,'@once" + zeros +
+                                "formula.txt,\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\",'+1,plain" + zeros);
+}
+
+// Every kind of file that is not a record gets one line on standard
+// error and no row; the records around it are still tabulated, in order.
+TEST(Tabulate, EveryFileThatIsNoRecordIsRefusedByName)
+{
+    const ScratchDir dir;
+    ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
+    save_record(dir.path, "first.txt", fixture("all_ones.in"));
+    save_record(dir.path, "last.txt", fixture("mixed.in"));
+    for (const char* saved : {"first.txt", "last.txt"}) {
+        ASSERT_EQ(::chmod((dir / saved).c_str(), 0644), 0);
+    }
+    const std::string record = read_file(dir / "first.txt");
+    const auto changed = [&](const std::string& from, const std::string& to) {
+        std::string text = record;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    // The first name stands on line 1 and again on line 88.
+    const auto renamed = [&](const std::string& name) {
+        std::string text = record;
+        for (std::size_t at = 0; (at = text.find("Ann\t", at)) != std::string::npos; at += name.size() + 1) {
+            text.replace(at, 4, name + "\t");
+        }
+        return text;
+    };
+    std::string crlf;
+    for (const char c : record) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    struct Refused {
+        std::string name;
+        std::string content;
+        std::string why;
+        std::string shown = name; // the name as the message shows it
+    };
+    const auto refused = std::to_array<Refused>({
+        {"answer.txt", changed("to get going\t1", "to get going\t2"), "not a dass42 result file: line 92 differs"},
+        {"total.txt", changed("Depression scale result is 14", "Depression scale result is 15"),
+         "not a dass42 result file: line 92 differs"},
+        {"band.txt", changed("Diagnosis: Moderate DEPRESSION", "Diagnosis: Mild DEPRESSION"),
+         "not a dass42 result file: line 94 differs"},
+        {"truncated.txt", record.substr(0, record.find("trival things\t") + 14),
+         "not a dass42 result file: line 3 differs"},
+        {"crlf.txt", crlf, "not a dass42 result file: line 2 differs"},
+        {"extra.txt", record + "\n", "not a dass42 result file: line 107 differs"},
+        {"seven.txt", changed("trival things\t1", "trival things\t7"), "not a dass42 result file: line 3 differs"},
+        {"plus.txt", changed("trival things\t1", "trival things\t+1"), "not a dass42 result file: line 3 differs"},
+        {"empty.txt", "", "empty"},
+        {"other.txt", "first_name,last_name\n", "not a dass42 result file: line 1 differs"},
+        {"escape.txt", renamed("A\x1B[2Jnn"), "not a dass42 result file: line 1 holds a detail dass42 refuses"},
+        {"c1.txt", renamed("A\xC2\x9Bnn"), "not a dass42 result file: line 1 holds a detail dass42 refuses"},
+        {"blank.txt", renamed("A nn"), "not a dass42 result file: line 1 holds a detail dass42 refuses"},
+        {"long.txt", renamed(std::string(257, 'n')), "not a dass42 result file: line 1 holds a detail dass42 refuses"},
+        {"unreadable.txt", record, "Permission denied"},
+        {"bad\x1B]0;x\x07name.txt", "", "empty", "bad\\x1b]0;x\\x07name.txt"},
+    });
+    std::vector<std::string> arguments{"first.txt"};
+    std::string expected_err;
+    for (const Refused& r : refused) {
+        write_file(dir / r.name, r.content);
+        ASSERT_EQ(::chmod((dir / r.name).c_str(), r.name == "unreadable.txt" ? 0000 : 0644), 0);
+        arguments.push_back(r.name);
+    }
+    arguments.insert(arguments.end(), {"missing.txt", ".", "/dev/zero", "last.txt"});
+    for (const Refused& r : refused) {
+        expected_err += "dass42-csv: " + r.shown + ": " + r.why + "\n";
+    }
+    expected_err += "dass42-csv: missing.txt: No such file or directory\n"
+                    "dass42-csv: .: Is a directory\n"
+                    "dass42-csv: /dev/zero: larger than a result file can be\n";
+    // As root, permissions are no obstacle: another account reads.
+    const Finished finished = tabulate(
+        dir.path, arguments, "", {.account = ::geteuid() == 0 ? std::optional(Account{1234, 1234}) : std::nullopt});
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err, expected_err);
+    EXPECT_EQ(finished.out, header +
+                                "first.txt,Ann,Lee,01/02/2015,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,"
+                                "1,1,1,1,1,1,1,1,1,1,1,1,1,1,14,14,14,Moderate,Moderate,Mild\n"
+                                "last.txt,Zo\xC3\xAB,O'Neil,2026-12-16,0,3,2,3,2,1,3,0,2,2,1,2,2,0,2,2,2,1,2,1,2,0,1,2,"
+                                "1,2,1,1,2,1,2,1,0,1,1,0,1,0,0,0,0,0,22,20,10,Severe,Extremely Severe,Normal\n");
+}
+
+// "-", or no file at all, is standard input; given twice, the second
+// finds it already read, and empty.
+TEST(Tabulate, StandardInputIsReadForADashOrNoFile)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    const std::string record = read_file(dir / "ones.txt");
+    const std::string row =
+        ",Ann,Lee,01/02/2015,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,"
+        "1,1,1,1,1,14,14,14,Moderate,Moderate,Mild\n";
+    const Finished none = tabulate(dir.path, {}, record);
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.out, header + "-" + row);
+    const Finished twice = tabulate(dir.path, {"-", "ones.txt", "-"}, record);
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_EQ(twice.out, header + "-" + row + "ones.txt" + row);
+    EXPECT_EQ(twice.err, "dass42-csv: -: empty\n");
+}
+
+// -o writes the table as dass42 writes its result: whole, private to the
+// runner unless it replaces the runner's own file, whose access it keeps.
+// What is there and is not a regular file is refused and left alone.
+TEST(Tabulate, OutputFileIsReplacedWholeAndPrivately)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    const Finished fresh = tabulate(dir.path, {"-o", "study.csv", "ones.txt"}, "", {.umask = 022});
+    EXPECT_EQ(fresh.status, 0) << fresh.err;
+    EXPECT_EQ(fresh.out, "");
+    EXPECT_TRUE(read_file(dir / "study.csv").starts_with(header + "ones.txt,Ann,Lee,"));
+    EXPECT_EQ(mode_of(dir / "study.csv"), 0600);
+
+    write_file(dir / "shared.csv", "earlier table");
+    ASSERT_EQ(::chmod((dir / "shared.csv").c_str(), 0640), 0);
+    const Finished replaced = tabulate(dir.path, {"--output=shared.csv", "ones.txt"});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_EQ(read_file(dir / "shared.csv"), read_file(dir / "study.csv"));
+    EXPECT_EQ(mode_of(dir / "shared.csv"), 0640);
+
+    std::filesystem::create_directory(dir / "folder");
+    std::filesystem::create_symlink("ones.txt", dir / "link.csv");
+    std::vector<std::string> refused{"folder", "link.csv"};
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::mknod((dir / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0) << std::strerror(errno);
+        refused.emplace_back("null");
+    }
+    for (const std::string& output : refused) {
+        const Finished finished = tabulate(dir.path, {"-o", output, "ones.txt"});
+        EXPECT_EQ(finished.status, 2) << output;
+        EXPECT_EQ(finished.err, "dass42-csv: " + output + ": not a regular file; it is left as it is\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.csv"));
+    if (::geteuid() == 0) {
+        EXPECT_TRUE(std::filesystem::is_character_file(dir / "null"));
+    }
+}
+
+TEST(Tabulate, AFullStandardOutputIsReported)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    const Finished finished = tabulate(dir.path, {"ones.txt"}, "", {.output = Output::Full});
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err, "dass42-csv: could not write to standard output: No space left on device\n");
+}
+
+// Usage errors read and write nothing and end with status 2.
+TEST(Tabulate, OptionsAreAnsweredBeforeAnythingIsRead)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out_starts;
+        std::string err;
+    };
+    const std::string try_help = "Try 'dass42-csv --help' for more information.\n";
+    const auto cases = std::to_array<Case>({
+        {{"--help"}, 0, "Usage: dass42-csv [-o FILE | --output=FILE] [FILE...]\n", ""},
+        {{"--version"}, 0, "dass42-csv " DASS42_VERSION "\n", ""},
+        {{"-x"}, 2, "", "dass42-csv: invalid option -- 'x'\n" + try_help},
+        {{"--table"}, 2, "", "dass42-csv: unrecognized option '--table'\n" + try_help},
+        {{"-o"}, 2, "", "dass42-csv: option '-o' requires a file\n" + try_help},
+        {{"--output"}, 2, "", "dass42-csv: option '--output' requires a file\n" + try_help},
+    });
+    for (const Case& c : cases) {
+        const ScratchDir dir;
+        const Finished finished = tabulate(dir.path, c.arguments, "never read");
+        EXPECT_EQ(finished.status, c.status) << c.arguments.front();
+        EXPECT_TRUE(finished.out.starts_with(c.out_starts)) << finished.out;
+        EXPECT_EQ(finished.err, c.err);
+        EXPECT_TRUE(entries(dir.path).empty());
+    }
+    const ScratchDir dir;
+    const Finished help = tabulate(dir.path, {"--help"});
+    EXPECT_TRUE(help.out.ends_with("See dass42-csv(1).\n"));
+    // "--" ends the options: what follows is a file, even "-x".
+    const Finished dashed = tabulate(dir.path, {"--", "-x"});
+    EXPECT_EQ(dashed.err, "dass42-csv: -x: No such file or directory\n");
+    EXPECT_EQ(dashed.out, header);
+}
+
+} // namespace
+} // namespace dass42::test
