@@ -20,7 +20,8 @@ namespace {
 constexpr WordLimit answer_limit{.characters = 32, .bytes = 32};
 
 constexpr WordLimit detail_limit{.characters = detail_characters, .bytes = detail_bytes};
-static_assert(detail_characters == 256, "the refusal below names the limit");
+// The refusal names the limit in words.
+static_assert(detail_characters == 256, "the refusal names 256 characters"); // NOLINT(readability-magic-numbers)
 constexpr std::string_view detail_too_long = "\n Please enter at most 256 characters.\n";
 // A detail is shown on screens and saved: a control character in it, an
 // arrow key's escape sequence say, would steer whatever terminal later

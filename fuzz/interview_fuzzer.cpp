@@ -1,10 +1,9 @@
 // Feeds arbitrary bytes to a whole interview as its input and checks what
 // must hold of every run: no detail is longer than 256 characters or
-// 1,024 bytes, a complete
-// questionnaire has ratings 0 to 3,
-// totals that are the sums of their subscale's answers, and a saved file
-// that is exactly the rendering of its records; an incomplete one saves
-// nothing.
+// 1,024 bytes or holds a control character; a complete questionnaire has
+// ratings 0 to 3, totals that are the sums of their subscale's answers,
+// and a saved file that is exactly the rendering of its records; an
+// incomplete one saves nothing.
 
 #include <algorithm>
 #include <cstdint>
@@ -109,13 +108,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string* detail : {&run.participant.first_name, &run.participant.last_name, &run.participant.date}) {
         require(characters(*detail) <= most_characters && detail->size() <= most_bytes,
                 "no detail is longer than 256 characters or 1,024 bytes");
+        require(!holds_control(*detail), "no detail holds a control character");
     }
 
     if (run.answered == item_count) {
         check_complete(run, result, err.str());
     } else {
         require(!run.save.in_place && !std::filesystem::exists(result), "an incomplete run saves nothing");
-        require(err.str().starts_with("dass42: questionnaire not completed: "), "an incomplete run says so");
+        require(err.str().empty(), "an incomplete run leaves saying why to its caller, which knows");
         require(out.str().find("Your test results") == std::string::npos, "an incomplete run shows no results");
     }
     const auto files = std::distance(std::filesystem::directory_iterator(scratch_directory()), {});

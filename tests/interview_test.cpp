@@ -229,9 +229,11 @@ TEST(Interview, DetailsWithControlCharactersAreAskedAgain)
         if (c.refused) {
             EXPECT_EQ(participant.first_name, "Ann") << c.name;
             EXPECT_EQ(participant.last_name, "Lee") << c.name;
-            EXPECT_TRUE(out.str().starts_with(first + "\n Please enter letters, digits and punctuation only.\n" +
-                                              first + "\n Please enter your last name\n\n"))
-                << c.name;
+            std::string asked = first;
+            asked += "\n Please enter letters, digits and punctuation only.\n";
+            asked += first;
+            asked += "\n Please enter your last name\n\n";
+            EXPECT_TRUE(out.str().starts_with(asked)) << c.name;
         } else {
             EXPECT_EQ(participant.first_name, c.word) << c.name;
             EXPECT_EQ(participant.last_name, "Ann") << c.name;
