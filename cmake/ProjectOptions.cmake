@@ -2,6 +2,7 @@
 # hardening, warnings and sanitizers are stated once for the whole project.
 
 include(CheckCXXCompilerFlag)
+include(CheckCXXSourceCompiles)
 
 add_library(dass42_options INTERFACE)
 target_compile_features(dass42_options INTERFACE cxx_std_20)
@@ -13,15 +14,37 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 # in the way of.
 target_compile_options(dass42_options INTERFACE -fPIE -fstack-protector-strong)
 # A static position-independent executable keeps the address randomisation
-# of -pie while needing no shared library at all.
-target_link_options(dass42_options INTERFACE $<IF:$<BOOL:${DASS42_STATIC}>,-static-pie,-pie> LINKER:-z,relro,-z,now)
-foreach(flag IN ITEMS -fstack-clash-protection -fcf-protection)
+# of -pie while needing no shared library at all. Where the C library has
+# no start file for it (rcrt1.o: Debian's armhf, riscv64, ppc64el and
+# s390x), the static program is a plain -static one.
+if(DASS42_STATIC)
+  set(CMAKE_REQUIRED_FLAGS -fPIE)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie)
+  check_cxx_source_compiles("int main() { return 0; }" DASS42_HAS_STATIC_PIE)
+  unset(CMAKE_REQUIRED_FLAGS)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+  target_link_options(dass42_options INTERFACE $<IF:$<BOOL:${DASS42_HAS_STATIC_PIE}>,-static-pie,-static>)
+else()
+  target_link_options(dass42_options INTERFACE -pie)
+endif()
+target_link_options(dass42_options INTERFACE LINKER:-z,relro,-z,now)
+# Each processor's own protections: control-flow enforcement exists on x86
+# alone, branch protection (pointer authentication, BTI) on aarch64 alone.
+# A flag the compiler only warns about counts as missing.
+foreach(flag IN ITEMS -fstack-clash-protection -fcf-protection -mbranch-protection=standard)
   string(MAKE_C_IDENTIFIER "DASS42_HAS${flag}" supported)
+  set(CMAKE_REQUIRED_FLAGS -Werror)
   check_cxx_compiler_flag(${flag} ${supported})
+  unset(CMAKE_REQUIRED_FLAGS)
   if(${supported})
     target_compile_options(dass42_options INTERFACE ${flag})
   endif()
 endforeach()
+# On a 32-bit processor, file sizes and times as wide as on a 64-bit one:
+# a large file's stat and the clock past 2038 work the same.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  target_compile_definitions(dass42_options INTERFACE _FILE_OFFSET_BITS=64 _TIME_BITS=64)
+endif()
 if(NOT DASS42_SANITIZE AND NOT DASS42_FUZZ)
   target_compile_options(dass42_options INTERFACE
     $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3>)

@@ -238,7 +238,7 @@ std::string suffix(std::uint64_t seed)
     constexpr std::size_t length = 6;
     std::string text(length, ' ');
     for (char& c : text) {
-        c = letters[seed % letters.size()];
+        c = letters[static_cast<std::size_t>(seed % letters.size())];
         seed /= letters.size();
     }
     return text;

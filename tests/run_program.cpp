@@ -95,13 +95,10 @@ bool become(const std::optional<Account>& account)
         (!setup.refused.empty() && !refuse(setup.refused))) {
         ::_exit(127);
     }
-    std::string program = setup.program;
-    std::vector<char*> argv{program.data()};
-    for (const std::string& argument : setup.arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str())); // NOLINT(cppcoreguidelines-pro-type-const-cast)
-    }
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
+    std::vector<std::string> words = command_for(setup.program);
+    words.insert(words.end(), setup.arguments.begin(), setup.arguments.end());
+    std::vector<char*> argv = argv_of(words);
+    ::execvp(argv.front(), argv.data());
     ::_exit(127);
 }
 

@@ -74,7 +74,8 @@ std::string acl_of(const std::filesystem::path& path)
 }
 
 // An ACL as Linux keeps it in its extended attribute: a version, then an
-// entry a line, each a tag, permissions and an id.
+// entry a line, each a tag, permissions and an id, every number
+// little-endian whatever the processor.
 struct AclEntry {
     std::uint16_t tag;
     std::uint16_t permissions;
@@ -90,7 +91,11 @@ constexpr std::uint16_t others = 0x20;
 std::string acl_bytes(std::initializer_list<AclEntry> entries)
 {
     std::string bytes;
-    const auto put = [&](auto value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    const auto put = [&](auto value) {
+        for (std::size_t byte = 0; byte < sizeof value; ++byte) {
+            bytes += static_cast<char>((static_cast<std::uint64_t>(value) >> (8 * byte)) & 0xFFU);
+        }
+    };
     put(std::uint32_t{2}); // the format's version
     for (const AclEntry& entry : entries) {
         put(entry.tag);
@@ -343,6 +348,20 @@ TEST(Saving, WithoutProcTheNamedTemporaryIsUsed)
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
 }
 
+// An earlier file larger than a 32-bit size can say still lends its
+// access: on a 32-bit processor, looking at it must not fail for its size.
+TEST(Saving, LargeEarlierFileLendsItsAccessToo)
+{
+    const ScratchDir dir;
+    write_file(dir / "dass42result.txt", "earlier results");
+    std::filesystem::resize_file(dir / "dass42result.txt", std::uintmax_t{3} << 30U); // sparse: no disk taken
+    ASSERT_EQ(::chmod((dir / "dass42result.txt").c_str(), 0640), 0);
+    const Finished finished = run_program(dir.path, fixture("all_ones.in"));
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+    EXPECT_EQ(mode_of(dir / "dass42result.txt"), 0640);
+}
+
 // A drop-box the participant may write and search but not list: the
 // directory cannot be opened to be flushed, and that is no failure.
 TEST(Saving, DirectoryThatCannotBeReadIsAnOrdinaryPlaceToSave)
@@ -479,11 +498,15 @@ TEST(Saving, AppendOnlyDirectoryNamesTheCopyItCannotRemove)
     EXPECT_EQ(read_file(dir / left[1]), fixture("mixed.dass42result.txt"));
 }
 
-// Whether strace is here and may trace: an emulator, for one, gives no
-// ptrace. Found once, by tracing a program that does nothing.
+// Whether strace is here and may trace the program itself, which under an
+// emulator it cannot. Found once, by tracing a program that does nothing.
 bool strace_works()
 {
     static const bool works = [] {
+        // It would trace the emulator, whose calls are not the program's.
+        if (emulated) {
+            return false;
+        }
         const pid_t child = ::fork();
         if (child == 0) {
             const int nowhere = ::open("/dev/null", O_WRONLY);
@@ -525,11 +548,7 @@ struct Traced {
             arguments.insert(arguments.end(), {"-e", option});
         }
         arguments.emplace_back(DASS42_PROGRAM);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
+        std::vector<char*> argv = argv_of(arguments);
         program = ::fork();
         if (program == 0) {
             const int in = ::open(DASS42_FIXTURES "/all_ones.in", O_RDONLY);

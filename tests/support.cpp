@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -80,6 +81,30 @@ std::vector<std::string> entries(const std::filesystem::path& directory)
     }
     std::ranges::sort(names);
     return names;
+}
+
+std::vector<std::string> command_for(const std::string& program)
+{
+    std::vector<std::string> words;
+#ifdef DASS42_EMULATOR
+    std::istringstream emulator(DASS42_EMULATOR);
+    for (std::string word; emulator >> word;) {
+        words.push_back(word);
+    }
+#endif
+    words.push_back(program);
+    return words;
+}
+
+std::vector<char*> argv_of(std::vector<std::string>& words)
+{
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    return argv;
 }
 
 std::string fixture(const std::string& name)

@@ -47,6 +47,22 @@ mode_t mode_of(const std::filesystem::path& path);
 // The names in a directory, sorted.
 std::vector<std::string> entries(const std::filesystem::path& directory);
 
+// Whether the tests run under an emulator, as another processor's: the
+// programs they start then run through it too, and what it cannot give
+// (ptrace of the program itself, seccomp filters) is skipped.
+#ifdef DASS42_EMULATOR
+inline constexpr bool emulated = true;
+#else
+inline constexpr bool emulated = false;
+#endif
+
+// The words that start a built program: the program, after the emulator's
+// where there is one.
+std::vector<std::string> command_for(const std::string& program);
+
+// argv for execv from words, which must outlive it.
+std::vector<char*> argv_of(std::vector<std::string>& words);
+
 // A checked-in expected file, or input, under tests/fixtures.
 std::string fixture(const std::string& name);
 

@@ -144,6 +144,8 @@ TEST(Tabulate, EveryFileThatIsNoRecordIsRefusedByName)
         {"blank.txt", renamed("A nn"), "not a dass42 result file: line 1 holds a detail dass42 refuses"},
         {"long.txt", renamed(std::string(257, 'n')), "not a dass42 result file: line 1 holds a detail dass42 refuses"},
         {"unreadable.txt", record, "Permission denied"},
+        // Larger than a 32-bit size can say, yet refused for its size alone.
+        {"huge.txt", record, "larger than a result file can be"},
         {"bad\x1B]0;x\x07name.txt", "", "empty", "bad\\x1b]0;x\\x07name.txt"},
     });
     std::vector<std::string> arguments{"first.txt"};
@@ -151,6 +153,9 @@ TEST(Tabulate, EveryFileThatIsNoRecordIsRefusedByName)
     for (const Refused& r : refused) {
         write_file(dir / r.name, r.content);
         ASSERT_EQ(::chmod((dir / r.name).c_str(), r.name == "unreadable.txt" ? 0000 : 0644), 0);
+        if (r.name == "huge.txt") {
+            std::filesystem::resize_file(dir / r.name, std::uintmax_t{3} << 30U); // sparse: no disk taken
+        }
         arguments.push_back(r.name);
     }
     arguments.insert(arguments.end(), {"missing.txt", ".", "/dev/zero", "last.txt"});

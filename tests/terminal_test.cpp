@@ -31,10 +31,12 @@ struct Terminal {
 
     explicit Terminal(const std::filesystem::path& directory)
     {
+        std::vector<std::string> words = command_for(DASS42_PROGRAM);
+        std::vector<char*> argv = argv_of(words);
         pid = ::forkpty(&master, nullptr, nullptr, nullptr);
         if (pid == 0) {
             if (::chdir(directory.c_str()) == 0) {
-                ::execl(DASS42_PROGRAM, DASS42_PROGRAM, static_cast<char*>(nullptr));
+                ::execvp(argv.front(), argv.data());
             }
             ::_exit(127);
         }
