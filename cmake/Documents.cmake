@@ -22,14 +22,20 @@ foreach(document IN ITEMS man/dass42.1 man/dass42-csv.1 packaging/changelog)
 endforeach()
 add_custom_target(compressed_documents ALL DEPENDS ${compressed_documents})
 
-# Three components: the program with its page and documents goes into
+# Three components: the programs with their pages and documents go into
 # every package; lintian's overrides only into the Debian package; the
-# README only into the binary archive, which no package manager describes.
+# README and the static programs' copyright only into the binary archive,
+# which no package manager describes.
 install(FILES ${PROJECT_BINARY_DIR}/dass42.1.gz ${PROJECT_BINARY_DIR}/dass42-csv.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 install(FILES ${PROJECT_BINARY_DIR}/changelog.gz packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR}
   COMPONENT program)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT archive EXCLUDE_FROM_ALL)
+# The archive's programs are static: its copyright names the libraries
+# they hold too, in place of the packages' own (make-archive installs the
+# archive component after the program's, and adds the license texts).
+install(FILES packaging/archive-copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright
+  COMPONENT archive EXCLUDE_FROM_ALL)
 install(FILES packaging/lintian-overrides
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
   RENAME ${PROJECT_NAME}

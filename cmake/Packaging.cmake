@@ -51,6 +51,14 @@ string(CONCAT CPACK_RPM_SPEC_MORE_DEFINE
   "%define use_source_date_epoch_as_buildtime 1\n"
   "%define clamp_mtime_to_source_date_epoch 1")
 
+# A cross build packages for the processor it builds for, with that
+# processor's strip and objdump; rpmbuild is given it as --target.
+if(CMAKE_CROSSCOMPILING)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${DASS42_DEBIAN_ARCH})
+  set(CPACK_RPM_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
+  string(APPEND CPACK_RPM_SPEC_MORE_DEFINE "\n%define __strip ${CMAKE_STRIP}\n%define __objdump ${CMAKE_OBJDUMP}")
+endif()
+
 set(CPACK_DASS42_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_DASS42_BINARY_DIR ${PROJECT_BINARY_DIR})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackageConfig.cmake)

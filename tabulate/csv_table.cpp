@@ -40,7 +40,9 @@ void append_field(std::string& table, std::string_view field)
 void append_detail(std::string& table, std::string_view detail)
 {
     if (!detail.empty() && std::string_view("=+-@").find(detail.front()) != std::string_view::npos) {
-        append_field(table, "'" + std::string(detail));
+        std::string plain(1, '\'');
+        plain += detail;
+        append_field(table, plain);
     } else {
         append_field(table, detail);
     }

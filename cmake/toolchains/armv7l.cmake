@@ -2,4 +2,5 @@
 set(CMAKE_SYSTEM_PROCESSOR armv7l)
 set(DASS42_TRIPLE arm-linux-gnueabihf)
 set(DASS42_QEMU qemu-arm)
+set(DASS42_DEBIAN_ARCH armhf)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

@@ -2,7 +2,8 @@
 # GNU triple DASS42_TRIPLE (package g++-TRIPLE), its C library under
 # /usr/TRIPLE, and qemu-user's DASS42_QEMU to run what it builds here, for
 # the tests, test discovery included. CMAKE_SYSTEM_PROCESSOR is what
-# `uname -m` prints on that processor, which names its archive.
+# `uname -m` prints on that processor, which names its archive and its
+# RPM; DASS42_DEBIAN_ARCH is Debian's name for it.
 
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${DASS42_TRIPLE}-gcc)

@@ -2,4 +2,5 @@
 set(CMAKE_SYSTEM_PROCESSOR ppc64le)
 set(DASS42_TRIPLE powerpc64le-linux-gnu)
 set(DASS42_QEMU qemu-ppc64le)
+set(DASS42_DEBIAN_ARCH ppc64el)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)
