@@ -337,6 +337,9 @@ TEST(Saving, WithoutUnnamedFilesTheNamedTemporaryIsUsed)
 // file could never be given a name: the named temporary is used.
 TEST(Saving, WithoutProcTheNamedTemporaryIsUsed)
 {
+#ifdef DASS42_SANITIZED
+    GTEST_SKIP() << "LeakSanitizer needs /proc to look at the program's threads";
+#endif
     if (!running_as_root()) {
         GTEST_SKIP() << "needs root, to mount an empty /proc in a mount namespace of its own";
     }
