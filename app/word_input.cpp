@@ -4,18 +4,9 @@
 #include <locale>
 #include <streambuf>
 
+#include "report/participant.hpp"
+
 namespace dass42 {
-
-namespace {
-
-bool continues_a_character(char c)
-{
-    constexpr auto continuation_mask = 0xC0U;
-    constexpr auto continuation = 0x80U;
-    return (static_cast<unsigned char>(c) & continuation_mask) == continuation;
-}
-
-} // namespace
 
 WordRead read_word(std::istream& in, std::string& word, WordLimit limit)
 {

@@ -12,8 +12,8 @@ enum class WordRead {
     Ended,   // no word: input ended or failed first
 };
 
-// How much of a word is kept. A character is a byte that is not a UTF-8
-// continuation byte, so a name in any script counts as it reads.
+// How much of a word is kept, in characters as continues_a_character
+// counts them and in bytes.
 struct WordLimit {
     std::size_t characters;
     std::size_t bytes;

@@ -1,5 +1,7 @@
 #include "report/participant.hpp"
 
+#include <algorithm>
+
 namespace dass42 {
 
 std::size_t control_length(std::string_view text)
@@ -38,15 +40,7 @@ bool holds_control(std::string_view text)
 
 std::size_t characters_in(std::string_view text)
 {
-    constexpr auto continuation_mask = 0xC0U;
-    constexpr auto continuation = 0x80U;
-    std::size_t count = 0;
-    for (const char c : text) {
-        if ((static_cast<unsigned char>(c) & continuation_mask) != continuation) {
-            ++count;
-        }
-    }
-    return count;
+    return static_cast<std::size_t>(std::ranges::count_if(text, [](char c) { return !continues_a_character(c); }));
 }
 
 bool could_be_detail(std::string_view text)

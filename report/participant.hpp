@@ -28,8 +28,16 @@ std::size_t control_length(std::string_view text);
 
 bool holds_control(std::string_view text);
 
-// How many characters text holds, a character being a byte that does not
-// continue a UTF-8 sequence.
+// Whether byte c continues a UTF-8 sequence (10xxxxxx). Every other byte
+// starts a character, so a name in any script counts as it reads.
+constexpr bool continues_a_character(char c)
+{
+    constexpr auto continuation_mask = 0xC0U;
+    constexpr auto continuation = 0x80U;
+    return (static_cast<unsigned char>(c) & continuation_mask) == continuation;
+}
+
+// How many characters text holds.
 std::size_t characters_in(std::string_view text);
 
 // Whether the interview could have kept text as a detail: one word (no

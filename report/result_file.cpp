@@ -2,6 +2,7 @@
 
 #include <new>
 #include <sstream>
+#include <utility>
 
 namespace dass42 {
 
@@ -24,18 +25,22 @@ void write_result_file(std::ostream& out, const Participant& participant, const 
     out << "\n\nThank you for completing the DASS-42  v3";
 }
 
-Replacement save_result_file(const std::filesystem::path& path, const Participant& participant,
-                             const Responses& responses, const ScaleScores& scores)
+std::string result_record(const Participant& participant, const Responses& responses, const ScaleScores& scores)
 {
-    // Rendered whole before anything touches the disk. A string stream
-    // fails only for want of memory, and a record it could not finish
-    // must never be saved.
+    // A string stream fails only for want of memory.
     std::ostringstream record;
     write_result_file(record, participant, responses, scores);
     if (!record) {
         throw std::bad_alloc();
     }
-    return replace_file(path, record.view());
+    return std::move(record).str();
+}
+
+Replacement save_result_file(const std::filesystem::path& path, const Participant& participant,
+                             const Responses& responses, const ScaleScores& scores)
+{
+    // Rendered whole before anything touches the disk.
+    return replace_file(path, result_record(participant, responses, scores));
 }
 
 } // namespace dass42

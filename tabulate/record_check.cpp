@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <sstream>
 
 #include "instrument/rating.hpp"
 #include "report/result_file.hpp"
@@ -13,12 +12,7 @@ namespace {
 
 std::string rendered(const Record& record)
 {
-    std::ostringstream text;
-    write_result_file(text, record.participant, record.responses, record.scores);
-    if (!text) {
-        throw std::bad_alloc();
-    }
-    return std::move(text).str();
+    return result_record(record.participant, record.responses, record.scores);
 }
 
 // The details line split at its tabs; a line that is not three fields
