@@ -167,7 +167,7 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
         throw std::runtime_error("fork failed");
     }
     if (child == 0) {
-        exec_in(directory, setup, in.read_end, stdout_fd, err.write_end);
+        exec_in(directory, setup, in.read_end, stdout_fd, setup.error_into_output ? stdout_fd : err.write_end);
     }
     for (int* end : {&in.read_end, &out.write_end, &err.write_end}) {
         ::close(std::exchange(*end, -1));
@@ -178,7 +178,8 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
 
     // The program may stop reading early, so its input is written only
     // while it is open, alongside reading what it prints. A program that
-    // neither prints nor ends within ten seconds has hung and is killed.
+    // neither prints nor ends within ten seconds has hung, and so has one
+    // still running at its time limit, printing or not: either is killed.
     Finished finished;
     std::string_view rest = input;
     const bool collect_out = setup.output == Output::Pipe;
@@ -186,12 +187,14 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
     std::array<pollfd, 3> watched{{{collect_out ? std::exchange(out.read_end, -1) : -1, POLLIN, 0},
                                    {std::exchange(err.read_end, -1), POLLIN, 0},
                                    {std::exchange(in.write_end, -1), POLLOUT, 0}}};
+    const auto deadline = Clock::now() + setup.time_limit;
     auto quiet_since = Clock::now();
     while (watched[0].fd >= 0 || watched[1].fd >= 0) {
         give(watched[2], rest);
-        if (::poll(watched.data(), watched.size(), 1000) > 0) {
+        if (::poll(watched.data(), watched.size(), 100) > 0) {
             quiet_since = Clock::now();
-        } else if (Clock::now() - quiet_since > std::chrono::seconds(10)) {
+        }
+        if (Clock::now() - quiet_since > std::chrono::seconds(10) || Clock::now() > deadline) {
             ::kill(child, SIGKILL);
             break;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -45,12 +46,16 @@ struct Setup {
     std::optional<Account> account{};              // run as this uid and gid, with no other groups
     std::optional<std::filesystem::path> tmpdir{}; // TMPDIR
     std::vector<Refusal> refused{};                // system calls that fail, as a seccomp filter makes them
-    bool error_closed = false; // standard error a pipe whose reader is gone before the program starts
-    bool without_proc = false; // an empty /proc, in a mount namespace of its own (needs root)
+    bool error_closed = false;      // standard error a pipe whose reader is gone before the program starts
+    bool without_proc = false;      // an empty /proc, in a mount namespace of its own (needs root)
+    bool error_into_output = false; // standard error written where standard output is, to show their order
+    // The most a run may take, printing or not, before it is killed as hung.
+    std::chrono::milliseconds time_limit = std::chrono::seconds(60);
 };
 
 // Runs the built program (dass42 unless another is named) in directory, feeding input through a pipe that
-// is closed once all of it is written, and collects what it prints.
+// is closed once all of it is written, and collects what it prints. A run that goes quiet for ten seconds,
+// or outlasts its time limit, is killed.
 Finished run_program(const std::filesystem::path& directory, const std::string& input, const Setup& setup = {});
 
 } // namespace dass42::test
