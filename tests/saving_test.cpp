@@ -7,16 +7,15 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -33,11 +32,6 @@
 
 namespace dass42::test {
 namespace {
-
-using namespace std::chrono_literals;
-
-// How long the program may take to reach a point the test waits for.
-constexpr auto patience = std::chrono::seconds(10);
 
 constexpr const char* acl_attribute = "system.posix_acl_access";
 
@@ -153,6 +147,7 @@ const Refusal acl_unsupported{SYS_fsetxattr, EOPNOTSUPP};
 const Refusal acl_not_removable{SYS_fremovexattr, EIO};
 const Refusal acl_unreadable{SYS_fgetxattr, EIO};
 const Refusal no_extended_attributes{SYS_fgetxattr, EOPNOTSUPP};
+const Refusal no_extended_attributes_to_remove{SYS_fremovexattr, EOPNOTSUPP};
 
 // Every case runs the whole program as root or as the participant, and
 // checks the saved file's content, mode, owner and group, and that
@@ -207,6 +202,11 @@ const auto access_cases = std::to_array<AccessCase>({
      Earlier{0644, 0, 0},
      std::nullopt,
      {no_extended_attributes},
+     {0644, 0, 0}},
+    {"a file system without extended attributes refuses removing one too, and the bits are kept",
+     Earlier{0644, 0, 0},
+     std::nullopt,
+     {no_extended_attributes, no_extended_attributes_to_remove},
      {0644, 0, 0}},
     {"an ACL is not set where its group could not be kept",
      Earlier{0640, 0, team, true},
@@ -361,7 +361,10 @@ TEST(Saving, LargeEarlierFileLendsItsAccessToo)
     ASSERT_EQ(::chmod((dir / "dass42result.txt").c_str(), 0640), 0);
     const Finished finished = run_program(dir.path, fixture("all_ones.in"));
     EXPECT_EQ(finished.status, 0) << finished.err;
-    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+    // Its size first: a 3 GiB file left in place is not read to be compared.
+    const std::string saved = fixture("all_ones.dass42result.txt");
+    ASSERT_EQ(std::filesystem::file_size(dir / "dass42result.txt"), saved.size());
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), saved);
     EXPECT_EQ(mode_of(dir / "dass42result.txt"), 0640);
 }
 
@@ -577,46 +580,6 @@ struct Traced {
     Traced(const Traced&) = delete;
     Traced& operator=(const Traced&) = delete;
 
-    // Waits until the program is in the system call numbered `call`, made
-    // on a descriptor of `file` where one is given; until strace has
-    // started it, the process is strace, which never is.
-    [[nodiscard]] bool wait_until_in(long call, const std::optional<std::filesystem::path>& file = {}) const
-    {
-        const std::filesystem::path proc = "/proc/" + std::to_string(program);
-        const std::filesystem::path built = std::filesystem::canonical(DASS42_PROGRAM);
-        for (auto deadline = std::chrono::steady_clock::now() + patience; std::chrono::steady_clock::now() < deadline;
-             std::this_thread::sleep_for(5ms)) {
-            std::error_code unreadable;
-            if (std::filesystem::read_symlink(proc / "exe", unreadable) != built) {
-                continue;
-            }
-            std::ifstream state(proc / "syscall");
-            long number = -1;
-            std::string first_argument;
-            if (!(state >> number >> first_argument) || number != call) {
-                continue;
-            }
-            if (!file ||
-                std::filesystem::read_symlink(proc / "fd" / std::to_string(std::stol(first_argument, nullptr, 16)),
-                                              unreadable) == *file) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // The program's blocked signals, as /proc shows them.
-    [[nodiscard]] std::uint64_t blocked() const
-    {
-        std::ifstream status("/proc/" + std::to_string(program) + "/status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.starts_with("SigBlk:")) {
-                return std::stoull(line.substr(line.find_first_not_of(" \t", 7)), nullptr, 16);
-            }
-        }
-        return 0;
-    }
-
     // How the program ended.
     std::optional<int> wait()
     {
@@ -628,53 +591,78 @@ struct Traced {
     }
 };
 
-// Every signal but SIGKILL and SIGSTOP, which cannot be blocked.
-constexpr std::uint64_t every_blockable_signal =
-    ~((std::uint64_t{1} << (SIGKILL - 1)) | (std::uint64_t{1} << (SIGSTOP - 1)));
-
 // What a traced run leaves beside the result.
 const std::vector<std::string> traced_files{"dass42result.txt", "err", "screen"};
 
+// How a traced run ended: by `signal`, or with `status` where signal is 0.
+testing::AssertionResult ended(const std::optional<int>& wait_status, int signal, int status = 0)
+{
+    if (!wait_status) {
+        return testing::AssertionFailure() << "the program could not be waited for";
+    }
+    if (signal != 0 ? WIFSIGNALED(*wait_status) && WTERMSIG(*wait_status) == signal
+                    : WIFEXITED(*wait_status) && WEXITSTATUS(*wait_status) == status) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "wait status " << std::hex << *wait_status;
+}
+
+// What stands at the result's name after a traced run.
+enum class Left { Earlier, New, Nothing };
+
+std::string described(Left left)
+{
+    switch (left) {
+    case Left::Earlier: return "earlier results";
+    case Left::New: return fixture("all_ones.dass42result.txt");
+    case Left::Nothing: break;
+    }
+    return {};
+}
+
 // A signal that arrives while the record is being flushed to disk, or
 // the directory after the rename, finds every signal that can be held
-// held: the save completes, and then the signal takes effect. SIGKILL
-// cannot be held: it ends the run at once, leaving the earlier file while
-// the record has no name yet, and the new one once it has been renamed.
-// Either way nothing else is left, and the three severity labels were on
-// screen before the save began.
+// held, the two real-time signals the C library keeps for its threads (32
+// and 33) included: the save completes, and then the signal takes effect.
+// SIGKILL cannot be held: it ends the run at once, leaving the earlier
+// file, or nothing on a first save, while the record has no name yet, and
+// the new one once it has been renamed. Either way nothing else is left,
+// and the three severity labels were on screen before the save began.
+// strace sends the signal as the program enters the chosen flush.
 TEST(Saving, NoSignalDuringTheSaveLeavesTheRecordUnderAnotherName)
 {
     if (!strace_works()) {
-        GTEST_SKIP() << "needs strace, and ptrace, to hold the save open";
+        GTEST_SKIP() << "needs strace, and ptrace, to send a signal during the save";
     }
     struct Case {
         int signal;
         int fsync; // 1: the record's, 2: the directory's
-        bool new_file;
+        bool earlier;
+        Left left;
     };
-    for (const Case c : {Case{SIGUSR1, 1, true}, Case{SIGALRM, 1, true}, Case{SIGTERM, 1, true},
-                         Case{SIGKILL, 1, false}, Case{SIGTERM, 2, true}, Case{SIGKILL, 2, true}}) {
-        const std::string name = std::string(strsignal(c.signal)) + " in fsync " + std::to_string(c.fsync);
+    for (const Case c :
+         {Case{SIGUSR1, 1, true, Left::New}, Case{SIGALRM, 1, true, Left::New}, Case{SIGTERM, 1, true, Left::New},
+          Case{32, 1, true, Left::New}, Case{33, 1, true, Left::New}, Case{SIGKILL, 1, true, Left::Earlier},
+          Case{SIGKILL, 1, false, Left::Nothing}, Case{SIGTERM, 2, true, Left::New}, Case{SIGKILL, 2, true, Left::New},
+          Case{SIGKILL, 2, false, Left::New}}) {
+        const std::string name = "signal " + std::to_string(c.signal) + " in fsync " + std::to_string(c.fsync) +
+                                 (c.earlier ? "" : ", first save");
         const ScratchDir dir;
-        write_file(dir / "dass42result.txt", "earlier results");
-        Traced traced(dir.path, {.options = {"inject=fsync:delay_enter=1000000:when=" + std::to_string(c.fsync)}});
-        // The directory's flush is told from the record's by its descriptor.
-        const std::optional<std::filesystem::path> flushed =
-            c.fsync == 2 ? std::optional(std::filesystem::canonical(dir.path)) : std::nullopt;
-        ASSERT_TRUE(traced.wait_until_in(SYS_fsync, flushed)) << name << ": the save never flushed";
-        EXPECT_EQ(traced.blocked() & every_blockable_signal, every_blockable_signal)
-            << name << std::hex << ": " << traced.blocked();
+        if (c.earlier) {
+            write_file(dir / "dass42result.txt", "earlier results");
+        }
+        Traced traced(dir.path, {.options = {"inject=fsync:signal=" + std::to_string(c.signal) +
+                                             ":when=" + std::to_string(c.fsync)}});
+        EXPECT_TRUE(ended(traced.wait(), c.signal)) << name;
         EXPECT_NE(read_file(dir / "screen").find("\n\n Moderate DEPRESSION\n\n\n Mild STRESS\n\n\n Moderate ANXIETY\n"),
                   std::string::npos)
             << name << ": each label is flushed as it is shown";
-        ASSERT_EQ(::kill(traced.program, c.signal), 0);
-        const std::optional<int> status = traced.wait();
-        ASSERT_TRUE(status);
-        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << name;
-        EXPECT_EQ(read_file(dir / "dass42result.txt"),
-                  c.new_file ? fixture("all_ones.dass42result.txt") : "earlier results")
-            << name;
-        EXPECT_EQ(entries(dir.path), traced_files) << name;
+        if (c.left == Left::Nothing) {
+            EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"err", "screen"})) << name;
+        } else {
+            EXPECT_EQ(read_file(dir / "dass42result.txt"), described(c.left)) << name;
+            EXPECT_EQ(entries(dir.path), traced_files) << name;
+        }
     }
 }
 
@@ -690,20 +678,8 @@ TEST(Saving, SignalHeldDuringAFailedSaveLeavesNoTemporary)
     }
     const ScratchDir dir;
     write_file(dir / "dass42result.txt", "earlier results");
-    Traced traced(dir.path,
-                  {.options = {"inject=fsync:error=EIO:delay_enter=1000000:when=1"}, .refused = no_unnamed_files});
-    // An injected error hides the call's number from /proc while it is
-    // held, so the temporary's appearance is what is waited for.
-    bool temporary_made = false;
-    for (auto deadline = std::chrono::steady_clock::now() + patience;
-         !temporary_made && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(5ms)) {
-        temporary_made = entries(dir.path).size() > 3;
-    }
-    ASSERT_TRUE(temporary_made) << "the save never made its temporary";
-    ASSERT_EQ(::kill(traced.program, SIGTERM), 0);
-    const std::optional<int> status = traced.wait();
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
+    Traced traced(dir.path, {.options = {"inject=fsync:error=EIO:signal=SIGTERM:when=1"}, .refused = no_unnamed_files});
+    EXPECT_TRUE(ended(traced.wait(), SIGTERM));
     EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
     EXPECT_EQ(entries(dir.path), traced_files);
 }
@@ -792,43 +768,121 @@ TEST(Saving, EveryTemporaryNameTakenFailsTheSaveInTime)
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
 }
 
-// The close of the temporary is checked before the rename: an error only
-// the close reports (a network file system's deferred write error) fails
-// the save and leaves the earlier file. The close to fail is found in a
-// first traced run: the first close after the temporary is named.
-TEST(Saving, ErrorFromTheTemporarysCloseFailsTheSave)
+// Which call of its kind `call` is (1 for the first) among the calls
+// strace recorded: the first of them for which `chosen` holds, told the
+// calls in order; 0 if none is.
+std::size_t ordinal_of(const std::filesystem::path& directory, std::string_view call,
+                       const std::function<bool(const std::string&)>& chosen)
+{
+    std::size_t seen = 0;
+    for (const std::string& line : recorded_calls(directory)) {
+        const bool is_call = line.starts_with(std::string(call) + "(");
+        seen += is_call ? 1 : 0;
+        if (chosen(line) && is_call) {
+            return seen;
+        }
+    }
+    return 0;
+}
+
+// The close of the new file is checked: an error only the close reports
+// (a network file system's deferred write error) fails the save, before
+// the rename where a file stood, and after the first save took the
+// result's name, which it then gives up. The close to fail is found in a
+// first traced run: the first close after the file is named.
+TEST(Saving, ErrorFromTheNewFilesCloseFailsTheSave)
 {
     if (!strace_works()) {
         GTEST_SKIP() << "needs strace, and ptrace, to make the close fail";
     }
-    std::size_t close_of_temporary = 0;
+    for (const bool earlier : {true, false}) {
+        const auto prepare = [earlier](const ScratchDir& dir) {
+            if (earlier) {
+                write_file(dir / "dass42result.txt", "earlier results");
+            }
+        };
+        std::size_t close_of_new_file = 0;
+        {
+            const ScratchDir dir;
+            prepare(dir);
+            Traced traced(dir.path, {.options = {"trace=close,linkat"}, .recorded = true});
+            ASSERT_TRUE(traced.wait());
+            bool named = false;
+            close_of_new_file = ordinal_of(dir.path, "close", [&](const std::string& line) {
+                named = named || (line.starts_with("linkat(") && line.ends_with("= 0"));
+                return named && line.starts_with("close(");
+            });
+            ASSERT_GT(close_of_new_file, 0U) << "no close after the new file was named";
+        }
+        const ScratchDir dir;
+        prepare(dir);
+        Traced traced(dir.path, {.options = {"inject=close:error=EIO:when=" + std::to_string(close_of_new_file)}});
+        EXPECT_TRUE(ended(traced.wait(), 0, 1)) << earlier;
+        EXPECT_EQ(read_file(dir / "err"), "dass42: could not save results to dass42result.txt: Input/output error\n");
+        if (earlier) {
+            EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
+            EXPECT_EQ(entries(dir.path), traced_files);
+        } else {
+            EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"err", "screen"}));
+        }
+    }
+}
+
+// A first save gives the file the result's own name, with no rename in
+// between: a run killed at any rename still leaves the new record. Where
+// that name is found taken after all, the save takes the temporary way
+// like any other, and succeeds.
+TEST(Saving, FirstSaveTakesTheResultsNameAtOnceOrTheTemporaryWay)
+{
+    if (!strace_works()) {
+        GTEST_SKIP() << "needs strace, and ptrace, to stop a rename or make a name look taken";
+    }
+    {
+        const ScratchDir dir;
+        Traced traced(dir.path, {.options = {"inject=?rename,renameat,renameat2:signal=SIGKILL"}});
+        EXPECT_TRUE(ended(traced.wait(), 0, 0)) << read_file(dir / "err");
+        EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+        EXPECT_EQ(entries(dir.path), traced_files);
+    }
+    const ScratchDir dir;
+    Traced traced(dir.path, {.options = {"trace=linkat", "inject=linkat:error=EEXIST:when=1"}, .recorded = true});
+    EXPECT_TRUE(ended(traced.wait(), 0, 0)) << read_file(dir / "err");
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+    std::vector<std::string> calls = recorded_calls(dir.path);
+    std::erase_if(calls, [](const std::string& line) { return !line.starts_with("linkat("); });
+    ASSERT_EQ(calls.size(), 2U);
+    EXPECT_NE(calls[0].find("\"dass42result.txt\""), std::string::npos) << calls[0];
+    EXPECT_NE(calls[1].find("\"dass42result.txt."), std::string::npos) << calls[1];
+    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"dass42result.txt", "err", "screen", "trace"}));
+}
+
+// Signals are held from before the named temporary exists: SIGTERM sent
+// as the temporary is created waits for the save, and then ends the run
+// with the new record in place and no temporary left. The temporary's
+// open is found in a first traced run.
+TEST(Saving, SignalAsTheNamedTemporaryIsCreatedWaitsForTheSave)
+{
+    if (!strace_works() || !filters_work()) {
+        GTEST_SKIP() << "needs strace, ptrace and a seccomp filter, to send a signal as the temporary is created";
+    }
+    std::size_t open_of_temporary = 0;
     {
         const ScratchDir dir;
         write_file(dir / "dass42result.txt", "earlier results");
-        Traced traced(dir.path, {.options = {"trace=close,linkat"}, .recorded = true});
-        ASSERT_TRUE(traced.wait());
-        std::size_t closes = 0;
-        bool named = false;
-        for (const std::string& call : recorded_calls(dir.path)) {
-            named = named || (call.starts_with("linkat(") && call.ends_with("= 0"));
-            if (call.starts_with("close(")) {
-                ++closes;
-                if (named) {
-                    close_of_temporary = closes;
-                    break;
-                }
-            }
-        }
-        ASSERT_GT(close_of_temporary, 0U) << "no close after the temporary was named";
+        Traced traced(dir.path, {.options = {"trace=openat"}, .refused = no_unnamed_files, .recorded = true});
+        ASSERT_TRUE(ended(traced.wait(), 0, 0));
+        open_of_temporary = ordinal_of(dir.path, "openat", [](const std::string& line) {
+            return line.find("/dass42result.txt.") != std::string::npos ||
+                   line.find("\"dass42result.txt.") != std::string::npos;
+        });
+        ASSERT_GT(open_of_temporary, 0U) << "the temporary was never opened";
     }
     const ScratchDir dir;
     write_file(dir / "dass42result.txt", "earlier results");
-    Traced traced(dir.path, {.options = {"inject=close:error=EIO:when=" + std::to_string(close_of_temporary)}});
-    const std::optional<int> status = traced.wait();
-    ASSERT_TRUE(status && WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 1);
-    EXPECT_EQ(read_file(dir / "err"), "dass42: could not save results to dass42result.txt: Input/output error\n");
-    EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
+    Traced traced(dir.path, {.options = {"inject=openat:signal=SIGTERM:when=" + std::to_string(open_of_temporary)},
+                             .refused = no_unnamed_files});
+    EXPECT_TRUE(ended(traced.wait(), SIGTERM));
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
     EXPECT_EQ(entries(dir.path), traced_files);
 }
 
