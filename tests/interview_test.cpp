@@ -141,9 +141,9 @@ struct LongDetail {
     std::string asked; // the details' prompts as written, refusals included
 };
 
-// A detail of up to 256 characters is kept as typed; a longer one is
-// refused and its own prompt written again; input ending then leaves it
-// empty.
+// A detail of up to 256 characters is kept as typed, in four-byte
+// characters or in ASCII; a longer one is refused and its own prompt
+// written again; input ending then leaves it empty.
 const auto long_details = std::to_array<LongDetail>({
     {longest + " Lee 01/02/2015\n",
      {longest, "Lee", "01/02/2015"},
@@ -161,6 +161,11 @@ const auto long_details = std::to_array<LongDetail>({
          "\n Please enter your last name\n\n"
          "\n please enter today's date in format DD/MM/YYYY\n\n" +
          at_most + "\n please enter today's date in format DD/MM/YYYY\n\n"},
+    {std::string(256, 'a') + " " + std::string(257, 'b') + " Lee 01/02/2015\n",
+     {std::string(256, 'a'), "Lee", "01/02/2015"},
+     " Please enter your first name \n\n\n Please enter your last name\n\n" + at_most +
+         "\n Please enter your last name\n\n"
+         "\n please enter today's date in format DD/MM/YYYY\n\n"},
     {"Ann Lee " + too_long,
      {"Ann", "Lee", ""},
      " Please enter your first name \n\n\n Please enter your last name\n\n"
@@ -200,6 +205,10 @@ TEST(Interview, DetailsWithControlCharactersAreAskedAgain)
          true},
         {"DEL 0x7F",
          "A\x7F"
+         "b",
+         true},
+        {"first C1 control, C2 80",
+         "A\xC2\x80"
          "b",
          true},
         {"last C1 control, C2 9F",

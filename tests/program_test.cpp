@@ -88,6 +88,21 @@ TEST(Program, InputEndingEarlyFailsAndKeepsTheEarlierFile)
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
 }
 
+// Input that ends inside a refused word: the refusal and the prompt asked
+// again reach standard output before standard error says why the run
+// stopped, as a terminal that shows both must show them.
+TEST(Program, PromptsWrittenBeforeInputEndedComeBeforeTheReport)
+{
+    const ScratchDir dir;
+    const Finished finished = run_program(dir.path, "Ann Lee 01/02/2015 1 2 x", {.error_into_output = true});
+    EXPECT_EQ(finished.status, 1);
+    const std::string q3 = " \n Q3: I couldn't seem to experience any positive feeling at all \n";
+    EXPECT_TRUE(finished.out.ends_with(q3 + rating_refused + q3 +
+                                       "dass42: questionnaire not completed: input ended before question 3 was "
+                                       "answered; nothing was saved\n"))
+        << finished.out;
+}
+
 TEST(Program, SecondRunOverwritesTheFirst)
 {
     const ScratchDir dir;
@@ -305,7 +320,8 @@ rlim_t data_size(pid_t pid)
 
 // Memory running out during the run (here: no more data memory from the
 // last answer on, when the record is rendered) ends it with status 1 and
-// says so; the earlier result file stands, and nothing else is left.
+// says so; the earlier result file stands, and nothing else is left. The
+// screen, written before, still reaches standard output whole.
 TEST(Program, RunningOutOfMemoryFailsTheRunAndKeepsTheEarlierFile)
 {
 #ifdef DASS42_SANITIZED
@@ -336,6 +352,8 @@ TEST(Program, RunningOutOfMemoryFailsTheRunAndKeepsTheEarlierFile)
     ASSERT_EQ(::waitpid(program.pid, &status, 0), program.pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     EXPECT_EQ(err, "dass42: out of memory\n");
+    EXPECT_TRUE(
+        read_until(program.out.read_end, "never printed").ends_with("\nThank you for completing the DASS-42 V3\n\n"));
     EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
 }

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -59,7 +61,14 @@ TEST(Tabulate, RecordsSavedByDass42GiveTheirRowsInOrder)
     // Item k answered k mod 4: anxiety 19 is Severe at its upper bound.
     save_record(dir.path, "cycle.txt", answers("Cy Cle 2026-01-01", {1, 2, 3, 0}));
     save_record(dir.path, "threes.txt", answers("Tri Three 31/12/2026", {3}));
-    const Finished finished = tabulate(dir.path, {"ones.txt", "mixed.txt", "cycle.txt", "threes.txt"});
+    // The largest record dass42 writes: each detail 256 four-byte
+    // characters, 1,024 bytes, and every answer 3.
+    std::string longest;
+    for (int i = 0; i < 256; ++i) {
+        longest += "\xF0\x9F\x98\x80";
+    }
+    save_record(dir.path, "largest.txt", answers(longest + " " + longest + " " + longest, {3}));
+    const Finished finished = tabulate(dir.path, {"ones.txt", "mixed.txt", "cycle.txt", "threes.txt", "largest.txt"});
     EXPECT_EQ(finished.status, 0) << finished.err;
     EXPECT_EQ(finished.err, "");
     EXPECT_EQ(finished.out,
@@ -71,7 +80,11 @@ TEST(Tabulate, RecordsSavedByDass42GiveTheirRowsInOrder)
                   "cycle.txt,Cy,Cle,2026-01-01,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,"
                   "1,2,3,0,1,2,21,19,23,Severe,Severe,Moderate\n"
                   "threes.txt,Tri,Three,31/12/2026,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,"
-                  "3,3,3,3,3,3,3,3,3,42,42,42,Extremely Severe,Extremely Severe,Extremely Severe\n");
+                  "3,3,3,3,3,3,3,3,3,42,42,42,Extremely Severe,Extremely Severe,Extremely Severe\n"
+                  "largest.txt," +
+                  longest + "," + longest + "," + longest +
+                  ",3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,"
+                  "42,42,42,Extremely Severe,Extremely Severe,Extremely Severe\n");
 }
 
 // A detail holding a comma or a double quote is quoted, the quote
@@ -81,13 +94,16 @@ TEST(Tabulate, DetailsAreQuotedAndNeverRunAsFormulas)
     const ScratchDir dir;
     save_record(dir.path, "quoted.txt", answers("O\"Neil,Jr -Smith @once", {0}));
     save_record(dir.path, "formula.txt", answers(R"(=HYPERLINK("x","y") +1 plain)", {0}));
-    const Finished finished = tabulate(dir.path, {"quoted.txt", "formula.txt"});
+    // A comma alone, a quote alone, and a file name that needs quoting.
+    save_record(dir.path, "a,b.txt", answers("Smith,Jr O\"Neil plain", {0}));
+    const Finished finished = tabulate(dir.path, {"quoted.txt", "formula.txt", "a,b.txt"});
     EXPECT_EQ(finished.status, 0) << finished.err;
     const std::string zeros =
         ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"
         "Normal,Normal,Normal\n";
     EXPECT_EQ(finished.out, header + "quoted.txt,\"O\"\"Neil,Jr\",'-Smith,'@once" + zeros +
-                                "formula.txt,\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\",'+1,plain" + zeros);
+                                "formula.txt,\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\",'+1,plain" + zeros +
+                                "\"a,b.txt\",\"Smith,Jr\",\"O\"\"Neil\",plain" + zeros);
 }
 
 // Every kind of file that is not a record gets one line on standard
@@ -140,6 +156,10 @@ TEST(Tabulate, EveryFileThatIsNoRecordIsRefusedByName)
         {"empty.txt", "", "empty"},
         {"other.txt", "first_name,last_name\n", "not a dass42 result file: line 1 differs"},
         {"escape.txt", renamed("A\x1B[2Jnn"), "not a dass42 result file: line 1 holds a detail dass42 refuses"},
+        {"last_name.txt", changed("\tLee\t", "\tL\x1B[2Jee\t"),
+         "not a dass42 result file: line 1 holds a detail dass42 refuses"},
+        {"date.txt", changed("\t01/02/2015\n", "\t01/02\x1B[2J/2015\n"),
+         "not a dass42 result file: line 1 holds a detail dass42 refuses"},
         {"c1.txt", renamed("A\xC2\x9Bnn"), "not a dass42 result file: line 1 holds a detail dass42 refuses"},
         {"blank.txt", renamed("A nn"), "not a dass42 result file: line 1 holds a detail dass42 refuses"},
         {"long.txt", renamed(std::string(257, 'n')), "not a dass42 result file: line 1 holds a detail dass42 refuses"},
@@ -235,13 +255,50 @@ TEST(Tabulate, OutputFileIsReplacedWholeAndPrivately)
     }
 }
 
-TEST(Tabulate, AFullStandardOutputIsReported)
+// A table nobody could read is no success: standard output full, its
+// reader gone (a failed write, not death by SIGPIPE), or an error only
+// its close reports (a network file system's deferred write error).
+TEST(Tabulate, UnwritableStandardOutputIsReported)
 {
     const ScratchDir dir;
     save_record(dir.path, "ones.txt", fixture("all_ones.in"));
-    const Finished finished = tabulate(dir.path, {"ones.txt"}, "", {.output = Output::Full});
+    struct Case {
+        Output output;
+        std::vector<Refusal> refused;
+        std::string reason;
+    };
+    const Refusal close_of_stdout{.syscall = SYS_close, .error = EIO, .argument = 0, .flags = 1, .exact = true};
+    for (const Case& c : {Case{Output::Full, {}, "No space left on device"}, Case{Output::Closed, {}, "Broken pipe"},
+                          Case{Output::Pipe, {close_of_stdout}, "Input/output error"}}) {
+        if (!c.refused.empty() && !filters_work()) {
+            continue;
+        }
+        const Finished finished = tabulate(dir.path, {"ones.txt"}, "", {.output = c.output, .refused = c.refused});
+        EXPECT_EQ(finished.signal, 0) << c.reason;
+        EXPECT_EQ(finished.status, 1) << c.reason;
+        EXPECT_EQ(finished.err, "dass42-csv: could not write to standard output: " + c.reason + "\n");
+    }
+}
+
+// With -o, a directory that cannot be flushed after the rename leaves the
+// table saved, but the run is no success: a crash could still undo it.
+TEST(Tabulate, OutputDirectoryThatCannotBeFlushedIsReported)
+{
+    if (!filters_work()) {
+        GTEST_SKIP() << "needs a seccomp filter, to make the directory's open fail; this system installs none";
+    }
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    const Refusal directory_open{.syscall = SYS_openat,
+                                 .error = EIO,
+                                 .argument = 2,
+                                 .flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_LARGEFILE,
+                                 .exact = true};
+    const Finished finished = tabulate(dir.path, {"-o", "study.csv", "ones.txt"}, "", {.refused = {directory_open}});
     EXPECT_EQ(finished.status, 1);
-    EXPECT_EQ(finished.err, "dass42-csv: could not write to standard output: No space left on device\n");
+    EXPECT_EQ(finished.err,
+              "dass42-csv: table saved to study.csv, but the directory could not be flushed: Input/output error\n");
+    EXPECT_TRUE(read_file(dir / "study.csv").starts_with(header + "ones.txt,Ann,Lee,"));
 }
 
 // Usage errors read and write nothing and end with status 2.
