@@ -1,12 +1,13 @@
 #include "posix/replace_file.hpp"
 
 #include <cerrno>
+#include <array>
 #include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
-#include <optional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -219,10 +220,11 @@ std::string proc_path(int fd)
 
 // An unnamed file in the target's directory, or -1 where the file system
 // or the kernel has none, or /proc is missing (as in a bare chroot), so
-// that it could never be given a name.
+// that it could never be given a name. Open to read as well, so that its
+// content can be copied to a named temporary if it cannot be named.
 int open_unnamed(const Places& places)
 {
-    const int fd = ::open(places.directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, private_mode);
+    const int fd = ::open(places.directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, private_mode);
     if (fd >= 0 && ::access(proc_path(fd).c_str(), F_OK) != 0) {
         ::close(fd);
         return -1;
@@ -246,11 +248,12 @@ std::string suffix(std::uint64_t seed)
 
 // The new file while it is made: its descriptor, open until it is closed
 // to be put in place, and the name it has, if any. Whatever is still open
-// is closed when it goes; a name is removed by `failed`, which can say
-// when it cannot be.
+// is closed when it goes; a name is removed by `failed` or `abandon`,
+// `failed` saying when it cannot be.
 struct NewFile {
     int fd = -1;
     std::string name;
+    std::string self; // the unnamed file's name under /proc, empty for a named one
 
     NewFile() = default;
     ~NewFile()
@@ -263,14 +266,11 @@ struct NewFile {
     NewFile& operator=(const NewFile&) = delete;
 };
 
-// The record in the file, the access it takes from the earlier file, and
-// all of it on disk: before it takes the earlier file's place, or a crash
-// could leave an empty file where the previous results were.
-std::error_code fill(const NewFile& file, std::string_view content, const EarlierFile& earlier)
+// The access the file takes from the earlier one, and all of it on disk:
+// before it takes the earlier file's place, or a crash could leave an
+// empty file where the previous results were.
+std::error_code finish(const NewFile& file, const EarlierFile& earlier)
 {
-    if (const std::error_code error = write_all(file.fd, content)) {
-        return error;
-    }
     lend_access(file.fd, earlier);
     if (::fsync(file.fd) != 0) {
         return last_error();
@@ -279,13 +279,14 @@ std::error_code fill(const NewFile& file, std::string_view content, const Earlie
 }
 
 // A save that failed: the file is removed, and where its name cannot be
-// (an append-only directory), the failure says where the record is.
+// (an append-only directory), the failure says where the content is.
 Replacement failed(NewFile& file, std::error_code error)
 {
     Replacement replacement{.in_place = false, .error = error, .leftover = {}};
     if (!file.name.empty() && ::unlink(file.name.c_str()) != 0 && errno != ENOENT) {
         replacement.leftover = std::move(file.name);
     }
+    file.name.clear();
     return replacement;
 }
 
@@ -319,6 +320,7 @@ Replacement put_in_place(NewFile& file, const Places& places)
     if (::rename(file.name.c_str(), places.target.c_str()) != 0) {
         return failed(file, last_error());
     }
+    file.name.clear();
     return {.in_place = true, .error = flush_directory(places), .leftover = {}};
 }
 
@@ -334,14 +336,14 @@ int link_unnamed(const std::string& self, const std::string& name)
 
 // Gives the unnamed file a temporary name beside the target, another at
 // each try while the one tried is taken.
-std::error_code name_unnamed(NewFile& file, const std::string& self, const Places& places)
+std::error_code name_unnamed(NewFile& file, const Places& places)
 {
     const auto clock = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     const auto seed = clock ^ (static_cast<std::uint64_t>(::getpid()) << 32U);
     constexpr int attempts = 100;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         std::string candidate = places.target + "." + suffix(seed + static_cast<std::uint64_t>(attempt));
-        const int error = link_unnamed(self, candidate);
+        const int error = link_unnamed(file.self, candidate);
         if (error == 0) {
             file.name = std::move(candidate);
             return {};
@@ -353,80 +355,180 @@ std::error_code name_unnamed(NewFile& file, const std::string& self, const Place
     return std::make_error_code(std::errc::file_exists);
 }
 
-// The save through a file with no name until the last moment, so that
-// SIGKILL, which cannot be held, leaves nothing behind. Nothing, not even
-// a failure, when the file cannot be given a name: the named way is
-// then taken instead.
-std::optional<Replacement> save_unnamed(const Places& places, std::string_view content, const EarlierFile& earlier)
+// A temporary created under its name beside the target, so that the
+// rename stays within one file system; its name is made before it exists.
+std::error_code open_named(NewFile& file, const Places& places)
+{
+    file.name = places.target + ".XXXXXX";
+    file.fd = ::mkostemp(file.name.data(), O_CLOEXEC);
+    if (file.fd < 0) {
+        file.name.clear();
+        return last_error();
+    }
+    return {};
+}
+
+// Copies what the unnamed file `from` holds into the named file `to`,
+// through a buffer of its own: nothing is allocated once `to` exists.
+std::error_code copy_content(int from, int to)
+{
+    std::array<char, descriptor_buffer_size> buffer{};
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(from, buffer.data(), buffer.size(), offset);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return last_error();
+        }
+        if (got == 0) {
+            return {};
+        }
+        if (const std::error_code error = write_all(to, {buffer.data(), static_cast<std::size_t>(got)})) {
+            return error;
+        }
+        offset += got;
+    }
+}
+
+// Where the unnamed file cannot be given a name (a file system that
+// allows no links, a security module), its content goes to a named
+// temporary instead, which then takes the target's place.
+Replacement commit_through_named(NewFile& unnamed, const Places& places, const EarlierFile& earlier)
 {
     NewFile file;
-    file.fd = open_unnamed(places);
-    if (file.fd < 0) {
-        return std::nullopt;
+    if (const std::error_code error = open_named(file, places)) {
+        return {.in_place = false, .error = error, .leftover = {}};
     }
-    const std::string self = proc_path(file.fd);
-    if (const std::error_code error = fill(file, content, earlier)) {
+    if (const std::error_code error = copy_content(unnamed.fd, file.fd)) {
         return failed(file, error);
     }
-    // Where nothing stands, the file takes the result's own name at once;
-    // a name that turns out to be taken after all is left alone.
-    if (!earlier.exists) {
-        const int error = link_unnamed(self, places.target);
-        if (error == 0) {
-            if (::close(std::exchange(file.fd, -1)) != 0) {
-                const std::error_code closing = last_error();
-                file.name = places.target;
-                return failed(file, closing);
-            }
-            return Replacement{.in_place = true, .error = flush_directory(places), .leftover = {}};
-        }
-        if (error != EEXIST) {
-            return std::nullopt;
-        }
-    }
-    // Named at the last moment and renamed at once: only a run killed
-    // between the two leaves the file under its temporary name.
-    if (const std::error_code error = name_unnamed(file, self, places)) {
-        if (error == std::errc::file_exists) {
-            return failed(file, error);
-        }
-        return std::nullopt;
+    if (const std::error_code error = finish(file, earlier)) {
+        return failed(file, error);
     }
     return put_in_place(file, places);
 }
 
-// The save through a temporary created under its name, beside the target
-// so that the rename stays within one file system.
-Replacement save_named(const Places& places, std::string_view content, const EarlierFile& earlier)
+// Names the unnamed file at the last moment. Where nothing stands, it
+// takes the result's own name at once; a name that turns out to be taken
+// after all is left alone, and a temporary name is given instead, which
+// is renamed at once: only a run killed between the two leaves the file
+// under its temporary name.
+Replacement commit_unnamed(NewFile& file, const Places& places, const EarlierFile& earlier)
 {
-    NewFile file;
-    file.name = places.target + ".XXXXXX";
-    file.fd = ::mkostemp(file.name.data(), O_CLOEXEC);
-    if (file.fd < 0) {
-        return {.in_place = false, .error = last_error(), .leftover = {}};
+    if (!earlier.exists) {
+        const int error = link_unnamed(file.self, places.target);
+        if (error == 0) {
+            file.name = places.target;
+            if (::close(std::exchange(file.fd, -1)) != 0) {
+                return failed(file, last_error());
+            }
+            file.name.clear();
+            return {.in_place = true, .error = flush_directory(places), .leftover = {}};
+        }
+        if (error != EEXIST) {
+            return commit_through_named(file, places, earlier);
+        }
     }
-    if (const std::error_code error = fill(file, content, earlier)) {
-        return failed(file, error);
+    if (const std::error_code error = name_unnamed(file, places)) {
+        if (error == std::errc::file_exists) {
+            return failed(file, error);
+        }
+        return commit_through_named(file, places, earlier);
     }
     return put_in_place(file, places);
 }
 
 } // namespace
 
-Replacement replace_file(const std::filesystem::path& target, std::string_view content)
+struct ReplacementFile::State {
+    Places places;
+    EarlierFile earlier;
+    NewFile file;
+};
+
+ReplacementFile::ReplacementFile() = default;
+ReplacementFile::ReplacementFile(ReplacementFile&&) noexcept = default;
+ReplacementFile& ReplacementFile::operator=(ReplacementFile&&) noexcept = default;
+
+ReplacementFile::~ReplacementFile()
 {
-    // Held before any file exists and released after the new one is gone
+    abandon_replacement(*this);
+}
+
+ReplacementFile open_replacement(const std::filesystem::path& target)
+{
+    ReplacementFile replacement;
+    replacement.state = std::make_unique<ReplacementFile::State>();
+    ReplacementFile::State& state = *replacement.state;
+    state.places = places_of(target);
+    state.earlier = look_at_earlier(target);
+    state.file.fd = open_unnamed(state.places);
+    if (state.file.fd >= 0) {
+        state.file.self = proc_path(state.file.fd);
+    } else if ((replacement.error = open_named(state.file, state.places))) {
+        replacement.state.reset();
+    }
+    return replacement;
+}
+
+std::error_code write_replacement(ReplacementFile& replacement, std::string_view content)
+{
+    if (!replacement.state) {
+        return replacement.error ? replacement.error : std::make_error_code(std::errc::bad_file_descriptor);
+    }
+    if (const std::error_code error = write_all(replacement.state->file.fd, content)) {
+        replacement.error = error;
+    }
+    return replacement.error;
+}
+
+Replacement commit_replacement(ReplacementFile& replacement)
+{
+    if (!replacement.state) {
+        return {.in_place = false, .error = replacement.error, .leftover = {}};
+    }
+    // Held while the file is named and flushed, released once it is gone
     // or in place and named for good: declared first, it ends last.
     SignalHold held;
     if (const std::error_code error = hold_every_signal(held)) {
         return {.in_place = false, .error = error, .leftover = {}};
     }
-    const Places places = places_of(target);
-    const EarlierFile earlier = look_at_earlier(target);
-    if (std::optional<Replacement> unnamed = save_unnamed(places, content, earlier)) {
-        return *unnamed;
+    ReplacementFile::State& state = *replacement.state;
+    Replacement result;
+    if (replacement.error) {
+        result = failed(state.file, replacement.error);
+    } else if (const std::error_code error = finish(state.file, state.earlier)) {
+        result = failed(state.file, error);
+    } else if (!state.file.self.empty()) {
+        result = commit_unnamed(state.file, state.places, state.earlier);
+    } else {
+        result = put_in_place(state.file, state.places);
     }
-    return save_named(places, content, earlier);
+    replacement.state.reset();
+    return result;
+}
+
+void abandon_replacement(ReplacementFile& replacement)
+{
+    if (replacement.state && !replacement.state->file.name.empty()) {
+        ::unlink(replacement.state->file.name.c_str());
+    }
+    replacement.state.reset();
+}
+
+Replacement replace_file(const std::filesystem::path& target, std::string_view content)
+{
+    // Held before any file exists, so that no signal ends the run with the
+    // record left under another name; the commit holds them again, and
+    // this hold, declared first, ends last.
+    SignalHold held;
+    if (const std::error_code error = hold_every_signal(held)) {
+        return {.in_place = false, .error = error, .leftover = {}};
+    }
+    ReplacementFile replacement = open_replacement(target);
+    static_cast<void>(write_replacement(replacement, content));
+    return commit_replacement(replacement);
 }
 
 } // namespace dass42

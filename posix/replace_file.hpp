@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -19,13 +20,45 @@ struct Replacement {
     std::string leftover;
 };
 
-// Replaces the file at target with content, all at once: what stood
-// there stays untouched unless the new content was written in full and
-// flushed to disk. The new file is private to the runner, or keeps the
-// access of the runner's own file it replaces. A symbolic link at the name
-// is replaced, not followed. No signal that can be held ends the program
-// between the file's creation and the directory's flush; a failure to hold
-// them fails the replacement before any file exists.
+// A file being written to take target's place, in the shape of a lock
+// file: opened, written in parts, then committed or abandoned. Until the
+// commit it has no name, or a temporary one beside the target; the target
+// stays untouched unless the whole content was written and flushed to
+// disk. The new file is private to the runner, or keeps the access of the
+// runner's own file it replaces. A symbolic link at the name is replaced,
+// not followed. No signal that can be held ends the program while the
+// file is named and flushed; one that ends it while it is written leaves
+// nothing behind, but for the named temporary used where the directory
+// can hold no unnamed file.
+struct ReplacementFile {
+    struct State;
+    std::unique_ptr<State> state; // none once committed or abandoned, or if it could not be opened
+    std::error_code error;        // the first failure, of the open or of a write
+
+    ReplacementFile();
+    ~ReplacementFile(); // abandons what was not committed
+    ReplacementFile(ReplacementFile&&) noexcept;
+    ReplacementFile& operator=(ReplacementFile&&) noexcept;
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+};
+
+ReplacementFile open_replacement(const std::filesystem::path& target);
+
+// Appends content; returns the first failure so far, after which nothing
+// more is written and the commit fails with it.
+std::error_code write_replacement(ReplacementFile& replacement, std::string_view content);
+
+// Puts what was written in the target's place, all at once.
+Replacement commit_replacement(ReplacementFile& replacement);
+
+// Removes what was written; the target stays as it was.
+void abandon_replacement(ReplacementFile& replacement);
+
+// The replacement in one call, every signal that can be held held from
+// before the file exists to its end; a failure to hold them fails the
+// replacement before any file exists. Once a file exists, nothing is
+// allocated where running out of memory could leave it behind.
 Replacement replace_file(const std::filesystem::path& target, std::string_view content);
 
 } // namespace dass42
