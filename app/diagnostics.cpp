@@ -1,12 +1,12 @@
 #include "app/diagnostics.hpp"
 
-#include "report/participant.hpp"
+#include "report/characters.hpp"
 
 namespace dass42 {
 
 void report_unexpected_argument(std::ostream& err, std::string_view argument)
 {
-    err << "dass42: unexpected argument '" << escape_controls(argument) << "'\n"
+    err << "dass42: unexpected argument '" << escaped_for_message(argument) << "'\n"
         << "Try 'dass42 --help' for more information.\n";
 }
 

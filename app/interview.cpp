@@ -8,6 +8,7 @@
 #include "app/diagnostics.hpp"
 #include "app/word_input.hpp"
 #include "instrument/rating.hpp"
+#include "report/characters.hpp"
 #include "report/result_file.hpp"
 #include "report/result_screen.hpp"
 

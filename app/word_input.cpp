@@ -4,7 +4,7 @@
 #include <locale>
 #include <streambuf>
 
-#include "report/participant.hpp"
+#include "report/characters.hpp"
 
 namespace dass42 {
 

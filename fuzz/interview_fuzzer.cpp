@@ -17,6 +17,7 @@
 
 #include "app/interview.hpp"
 #include "instrument/rating.hpp"
+#include "report/characters.hpp"
 #include "report/result_file.hpp"
 
 namespace {

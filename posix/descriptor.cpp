@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dass42 {
@@ -51,6 +52,39 @@ std::error_code write_all(int fd, std::string_view bytes)
         }
     }
     return {};
+}
+
+namespace {
+
+FileId id_of(const struct stat& info)
+{
+    return {.device = static_cast<std::uint64_t>(info.st_dev), .inode = static_cast<std::uint64_t>(info.st_ino)};
+}
+
+} // namespace
+
+std::optional<FileId> file_id(const std::filesystem::path& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return id_of(info);
+}
+
+std::optional<FileId> file_id(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return std::nullopt;
+    }
+    return id_of(info);
+}
+
+bool regular_or_absent(const std::filesystem::path& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
 }
 
 ReadSome read_some(int fd, std::span<char> buffer)

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <streambuf>
 #include <string>
@@ -44,6 +46,25 @@ Opened open_to_read(const std::filesystem::path& path);
 // Appends to `into` what fd holds, up to `most` bytes, reading until then
 // or the end of file; a longer file costs no more than `most` bytes.
 std::error_code read_up_to(int fd, std::string& into, std::size_t most);
+
+// What tells one file from another, whatever names it has.
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const FileId&, const FileId&) = default;
+};
+
+// The file a name leads to, following symbolic links as opening it would;
+// none where nothing can be looked at there.
+std::optional<FileId> file_id(const std::filesystem::path& path);
+
+// The file open at fd; none if fd is not open.
+std::optional<FileId> file_id(int fd);
+
+// Whether what stands at path, not following a symbolic link, is a
+// regular file or nothing: the only things a replacement may take the
+// place of without harm (replacing a device as root would remove it).
+bool regular_or_absent(const std::filesystem::path& path);
 
 // A page, the most a pipe or terminal usually reads or writes at once.
 inline constexpr std::size_t descriptor_buffer_size = 4096;

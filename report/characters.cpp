@@ -1,32 +1,120 @@
-#include "report/participant.hpp"
+#include "report/characters.hpp"
 
 #include <algorithm>
 
 namespace dass42 {
 
-std::size_t control_length(std::string_view text)
+namespace {
+
+constexpr unsigned char byte_at(std::string_view text, std::size_t at)
 {
+    return at < text.size() ? static_cast<unsigned char>(text[at]) : 0;
+}
+
+constexpr bool within(unsigned char byte, unsigned char low, unsigned char high)
+{
+    return byte >= low && byte <= high;
+}
+
+// How many bytes the well-formed UTF-8 character text starts with takes,
+// or 0 where it starts with none: no overlong form, no surrogate, nothing
+// above U+10FFFF.
+// NOLINTBEGIN(readability-magic-numbers): the ranges of well-formed UTF-8
+std::size_t utf8_length(std::string_view text)
+{
+    const unsigned char lead = byte_at(text, 0);
+    const auto continues = [&](std::size_t at) { return within(byte_at(text, at), 0x80, 0xBF); };
     if (text.empty()) {
         return 0;
     }
-    constexpr unsigned char last_c0 = 0x1F;
-    constexpr unsigned char del = 0x7F;
-    // A C1 control, U+0080 to U+009F, is C2 80 to C2 9F in UTF-8.
-    constexpr unsigned char c1_lead = 0xC2;
-    constexpr unsigned char first_c1 = 0x80;
-    constexpr unsigned char last_c1 = 0x9F;
-    const auto first = static_cast<unsigned char>(text[0]);
-    if (first <= last_c0 || first == del) {
+    if (lead <= 0x7F) {
         return 1;
     }
-    if (first == c1_lead && text.size() > 1) {
-        const auto second = static_cast<unsigned char>(text[1]);
-        if (second >= first_c1 && second <= last_c1) {
-            return 2;
-        }
+    if (within(lead, 0xC2, 0xDF)) {
+        return continues(1) ? 2 : 0;
+    }
+    if (within(lead, 0xE0, 0xEF)) {
+        // E0 goes on with A0 or above (else overlong); ED with 9F or below
+        // (else a surrogate).
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+        return within(byte_at(text, 1), low, high) && continues(2) ? 3 : 0;
+    }
+    if (within(lead, 0xF0, 0xF4)) {
+        // F0 goes on with 90 or above (else overlong); F4 with 8F or below
+        // (else above U+10FFFF).
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+        return within(byte_at(text, 1), low, high) && continues(2) && continues(3) ? 4 : 0;
     }
     return 0;
 }
+
+// How many bytes of a control character text starts with, 0 when it
+// starts with none.
+std::size_t control_length(std::string_view text)
+{
+    const unsigned char first = byte_at(text, 0);
+    if (text.empty()) {
+        return 0;
+    }
+    if (first <= 0x1F || first == 0x7F) {
+        return 1;
+    }
+    // C1: C2 80 to C2 9F.
+    if (first == 0xC2 && within(byte_at(text, 1), 0x80, 0x9F)) {
+        return 2;
+    }
+    // The bidirectional controls: E2 80 AA to E2 80 AE, E2 81 A6 to E2 81 A9.
+    if (first == 0xE2 && ((byte_at(text, 1) == 0x80 && within(byte_at(text, 2), 0xAA, 0xAE)) ||
+                          (byte_at(text, 1) == 0x81 && within(byte_at(text, 2), 0xA6, 0xA9)))) {
+        return 3;
+    }
+    return 0;
+}
+// NOLINTEND(readability-magic-numbers)
+
+std::size_t characters_in(std::string_view text)
+{
+    return static_cast<std::size_t>(std::ranges::count_if(text, [](char c) { return !continues_a_character(c); }));
+}
+
+enum class Backslash { Kept, Doubled };
+
+std::string escaped(std::string_view text, Backslash backslash)
+{
+    static constexpr std::string_view hex = "0123456789abcdef";
+    constexpr unsigned nibble_bits = 4;
+    constexpr unsigned low_nibble = 0xF;
+    std::string shown;
+    const auto escape = [&](std::string_view bytes) {
+        for (const char c : bytes) {
+            const auto byte = static_cast<unsigned char>(c);
+            shown += "\\x";
+            shown += hex[byte >> nibble_bits];
+            shown += hex[byte & low_nibble];
+        }
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        const std::string_view rest = text.substr(at);
+        std::size_t length = control_length(rest);
+        if (length > 0) {
+            escape(rest.substr(0, length));
+        } else if (rest.front() == '\\' && backslash == Backslash::Doubled) {
+            shown += "\\\\";
+            length = 1;
+        } else if ((length = utf8_length(rest)) > 0) {
+            shown += rest.substr(0, length);
+        } else {
+            length = 1;
+            escape(rest.substr(0, length));
+        }
+        at += length;
+    }
+    return shown;
+}
+
+} // namespace
 
 bool holds_control(std::string_view text)
 {
@@ -38,42 +126,20 @@ bool holds_control(std::string_view text)
     return false;
 }
 
-std::size_t characters_in(std::string_view text)
-{
-    return static_cast<std::size_t>(std::ranges::count_if(text, [](char c) { return !continues_a_character(c); }));
-}
-
 bool could_be_detail(std::string_view text)
 {
     return text.size() <= detail_bytes && characters_in(text) <= detail_characters &&
            text.find(' ') == std::string_view::npos && !holds_control(text);
 }
 
-std::string escape_controls(std::string_view text)
+std::string escaped_for_message(std::string_view text)
 {
-    static constexpr std::string_view hex = "0123456789abcdef";
-    constexpr unsigned nibble_bits = 4;
-    constexpr unsigned low_nibble = 0xF;
-    std::string shown;
-    const auto escape = [&](unsigned char byte) {
-        shown += "\\x";
-        shown += hex[byte >> nibble_bits];
-        shown += hex[byte & low_nibble];
-    };
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte == '\\') {
-            shown += "\\\\";
-        } else if (const std::size_t length = control_length(text.substr(at))) {
-            for (std::size_t i = 0; i < length; ++i) {
-                escape(static_cast<unsigned char>(text[at + i]));
-            }
-            at += length - 1;
-        } else {
-            shown += text[at];
-        }
-    }
-    return shown;
+    return escaped(text, Backslash::Doubled);
+}
+
+std::string escaped_for_table(std::string_view text)
+{
+    return escaped(text, Backslash::Kept);
 }
 
 } // namespace dass42

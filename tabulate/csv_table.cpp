@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "report/characters.hpp"
+
 namespace dass42 {
 
 namespace {
@@ -35,17 +37,16 @@ void append_field(std::string& table, std::string_view field)
     table += '"';
 }
 
-// A spreadsheet runs a cell that begins with one of these as a formula; a
-// participant typed the details, so such a detail is made plain text.
-void append_detail(std::string& table, std::string_view detail)
+// A cell of text from outside: a detail a participant typed, or a file's
+// name. Shown as valid UTF-8 with no control character, and, where it
+// begins as a spreadsheet would run it as a formula, made plain text.
+void append_text(std::string& table, std::string_view text)
 {
-    if (!detail.empty() && std::string_view("=+-@").find(detail.front()) != std::string_view::npos) {
-        std::string plain(1, '\'');
-        plain += detail;
-        append_field(table, plain);
-    } else {
-        append_field(table, detail);
+    std::string shown = escaped_for_table(text);
+    if (!shown.empty() && std::string_view("=+-@").find(shown.front()) != std::string_view::npos) {
+        shown.insert(0, 1, '\'');
     }
+    append_field(table, shown);
 }
 
 } // namespace
@@ -61,11 +62,16 @@ void append_header(std::string& table)
 
 void append_row(std::string& table, std::string_view file, const Record& record)
 {
-    append_field(table, file);
+    // Standard input's name, -, is the one name that stays as it is.
+    if (file == "-") {
+        table += file;
+    } else {
+        append_text(table, file);
+    }
     for (const std::string* detail :
          {&record.participant.first_name, &record.participant.last_name, &record.participant.date}) {
         table += ',';
-        append_detail(table, *detail);
+        append_text(table, *detail);
     }
     for (const Item& item : item_bank) {
         table += ',' + std::to_string(answer(record.responses, item.number));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -6,13 +7,13 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "posix/descriptor.hpp"
 #include "posix/replace_file.hpp"
-#include "report/participant.hpp"
+#include "report/characters.hpp"
 #include "tabulate/csv_table.hpp"
 #include "tabulate/options.hpp"
 #include "tabulate/record_check.hpp"
@@ -38,9 +39,11 @@ void print_usage(std::ostream& out)
            "\n"
            "Exit status:\n"
            "  0  every file made a row and the table was written\n"
-           "  1  a file was refused, or the table (or this usage, or the version)\n"
-           "     could not be written\n"
-           "  2  an option was not understood, or FILE of -o is not a regular file\n"
+           "  1  a file was refused; or no file made a row, and FILE of -o is left as\n"
+           "     it was; or the table (or this usage, or the version) could not be\n"
+           "     written\n"
+           "  2  an option was not understood, or FILE of -o is not a regular file or\n"
+           "     is one of the files to read: it is left as it is, and nothing is read\n"
            "\n"
            "See dass42-csv(1).\n";
 }
@@ -56,17 +59,17 @@ void report_misuse(std::string_view what)
     std::cerr << "dass42-csv: " << what << "\nTry 'dass42-csv --help' for more information.\n";
 }
 
-// Reads the named file, or standard input for "-", and adds its row to
-// the table if it is a record; otherwise says why it is none. `bytes` is
-// the buffer every file is read into, kept between files.
+// Reads the named file, or standard input for "-", and makes its row if
+// it is a record; otherwise says why it is none. `bytes` is the buffer
+// every file is read into, kept between files.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
-bool tabulate(const std::string& name, std::string& table, std::string& bytes)
+bool tabulate(const std::string& name, std::string& row, std::string& bytes)
 {
     const bool is_standard_input = name == standard_input;
     const dass42::Opened opened =
         is_standard_input ? dass42::Opened{.fd = STDIN_FILENO, .error = {}} : dass42::open_to_read(name);
     if (opened.error) {
-        report(dass42::escape_controls(name), opened.error.message());
+        report(dass42::escaped_for_message(name), opened.error.message());
         return false;
     }
     bytes.clear();
@@ -77,50 +80,81 @@ bool tabulate(const std::string& name, std::string& table, std::string& bytes)
         ::close(opened.fd);
     }
     if (error) {
-        report(dass42::escape_controls(name), error.message());
+        report(dass42::escaped_for_message(name), error.message());
         return false;
     }
     const dass42::Checked checked = dass42::check_record(bytes);
     if (!checked.record) {
-        report(dass42::escape_controls(name), checked.refusal);
+        report(dass42::escaped_for_message(name), checked.refusal);
         return false;
     }
-    dass42::append_row(table, name, *checked.record);
+    dass42::append_row(row, name, *checked.record);
     return true;
 }
 
-// Writes the whole table where it goes: standard output, or the file,
-// replaced whole as dass42 replaces its result file.
-bool put(const std::string& table, const std::optional<std::string>& output)
+// Where the table goes as its rows are made: standard output, or the
+// file -o names, which takes the table's place once it is whole.
+struct Destination {
+    std::optional<std::string> output;
+    dass42::ReplacementFile file;
+    std::error_code error; // the first failed write
+};
+
+void put(Destination& to, std::string_view text)
 {
-    if (!output) {
-        std::error_code error = dass42::write_all(STDOUT_FILENO, table);
-        if (::close(STDOUT_FILENO) != 0 && !error) {
-            error = dass42::last_error();
-        }
-        if (error) {
-            report("could not write to standard output", error.message());
-        }
-        return !error;
+    if (to.error) {
+        return;
     }
-    const dass42::Replacement saved = dass42::replace_file(*output, table);
+    to.error = to.output ? dass42::write_replacement(to.file, text) : dass42::write_all(STDOUT_FILENO, text);
+}
+
+// Closes standard output, saying why it failed if it did: a write
+// refused, or an error only the close reports.
+bool close_standard_output(std::error_code error)
+{
+    if (::close(STDOUT_FILENO) != 0 && !error) {
+        error = dass42::last_error();
+    }
+    if (error) {
+        report("could not write to standard output", error.message());
+    }
+    return !error;
+}
+
+// Puts the table in the -o file's place. A run that made no row leaves
+// the earlier table as it was: a header alone replacing it would lose a
+// study's table to a mistyped name.
+bool finish_output(Destination& to, bool any_row)
+{
+    const std::string shown = dass42::escaped_for_message(*to.output);
+    if (!any_row) {
+        dass42::abandon_replacement(to.file);
+        std::cerr << "dass42-csv: no file made a row; " << shown << " is left as it was\n";
+        return false;
+    }
+    const dass42::Replacement saved = dass42::commit_replacement(to.file);
     if (saved.in_place && saved.error) {
-        report("table saved to " + dass42::escape_controls(*output) + ", but the directory could not be flushed",
-               saved.error.message());
+        report("table saved to " + shown + ", but the directory could not be flushed", saved.error.message());
     } else if (saved.error) {
-        report("could not save the table to " + dass42::escape_controls(*output),
-               saved.error.message() +
-                   (saved.leftover.empty() ? "" : "; a copy remains as " + dass42::escape_controls(saved.leftover)));
+        report("could not save the table to " + shown,
+               saved.error.message() + (saved.leftover.empty()
+                                            ? ""
+                                            : "; a copy remains as " + dass42::escaped_for_message(saved.leftover)));
     }
     return saved.in_place && !saved.error;
 }
 
-// A file to be replaced must be a regular file, or nothing yet: as root,
-// -o /dev/null must never replace the device.
-bool replaceable(const std::string& output)
+// Whether output is one of the files to read, by whatever name: replacing
+// it would destroy a participant's record with the table.
+bool reads_from(const std::string& output, const std::vector<std::string>& files)
 {
-    struct stat info {};
-    return ::lstat(output.c_str(), &info) != 0 || S_ISREG(info.st_mode);
+    const std::optional<dass42::FileId> replaced = dass42::file_id(output);
+    if (!replaced) {
+        return false;
+    }
+    return std::ranges::any_of(files, [&](const std::string& name) {
+        return (name == standard_input ? dass42::file_id(STDIN_FILENO) : dass42::file_id(name)) == replaced;
+    });
 }
 
 int run(int argc, char** argv)
@@ -134,31 +168,49 @@ int run(int argc, char** argv)
         return misused;
     }
     if (options.help || options.version) {
-        std::string text;
+        std::ostringstream text;
         if (options.help) {
-            std::ostringstream usage;
-            print_usage(usage);
-            text = usage.str();
+            print_usage(text);
         } else {
-            text = "dass42-csv " DASS42_VERSION "\n";
+            text << "dass42-csv " DASS42_VERSION "\n";
         }
-        return put(text, std::nullopt) ? EXIT_SUCCESS : EXIT_FAILURE;
-    }
-    if (options.output && !replaceable(*options.output)) {
-        report(dass42::escape_controls(*options.output), "not a regular file; it is left as it is");
-        return misused;
+        return close_standard_output(dass42::write_all(STDOUT_FILENO, text.str())) ? EXIT_SUCCESS : EXIT_FAILURE;
     }
     if (options.files.empty()) {
         options.files.emplace_back(standard_input);
     }
-    std::string table;
-    dass42::append_header(table);
+    Destination to{.output = options.output, .file = {}, .error = {}};
+    if (to.output) {
+        const std::string shown = dass42::escaped_for_message(*to.output);
+        // As root, -o /dev/null must never replace the device.
+        if (!dass42::regular_or_absent(*to.output)) {
+            report(shown, "not a regular file; it is left as it is");
+            return misused;
+        }
+        if (reads_from(*to.output, options.files)) {
+            report(shown, "is one of the files to read; it is left as it is");
+            return misused;
+        }
+        to.file = dass42::open_replacement(*to.output);
+        if (to.file.error) {
+            report("could not save the table to " + shown, to.file.error.message());
+            return EXIT_FAILURE;
+        }
+    }
+    std::string row;
+    dass42::append_header(row);
+    put(to, row);
     std::string bytes;
     bool every_file_a_row = true;
+    bool any_row = false;
     for (const std::string& name : options.files) {
-        every_file_a_row = tabulate(name, table, bytes) && every_file_a_row;
+        row.clear();
+        const bool made = tabulate(name, row, bytes);
+        every_file_a_row = every_file_a_row && made;
+        any_row = any_row || made;
+        put(to, row);
     }
-    const bool written = put(table, options.output);
+    const bool written = to.output ? finish_output(to, any_row) : close_standard_output(to.error);
     return every_file_a_row && written ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 

@@ -5,7 +5,7 @@
 
 #include <getopt.h>
 
-#include "report/participant.hpp"
+#include "report/characters.hpp"
 
 namespace dass42 {
 
@@ -19,12 +19,12 @@ constexpr int version_option = 'V';
 std::string misuse_of(std::string_view typed, int option)
 {
     if (option == 'o') {
-        return "option '" + escape_controls(typed) + "' requires a file";
+        return "option '" + escaped_for_message(typed) + "' requires a file";
     }
     if (typed.starts_with("--")) {
-        return "unrecognized option '" + escape_controls(typed) + "'";
+        return "unrecognized option '" + escaped_for_message(typed) + "'";
     }
-    return "invalid option -- '" + escape_controls(std::string(1, static_cast<char>(option))) + "'";
+    return "invalid option -- '" + escaped_for_message(std::string(1, static_cast<char>(option))) + "'";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "instrument/rating.hpp"
+#include "report/characters.hpp"
 #include "report/result_file.hpp"
 
 namespace dass42 {

@@ -186,8 +186,9 @@ TEST(Interview, DetailsLongerThan256CharactersAreAskedAgain)
     }
 }
 
-// A detail holding a control character (C0, DEL, or C1 in UTF-8) is
-// refused once and its prompt written again; the next word is taken.
+// A detail holding a control character (C0, DEL, C1 in UTF-8, or a
+// bidirectional control) is refused once and its prompt written again;
+// the next word is taken.
 // Everything else is kept as typed: letters of any script, a no-break
 // space, and a lone byte 0x80 to 0x9F, which in a name typed in another
 // encoding is a letter, not a control.
@@ -216,6 +217,17 @@ TEST(Interview, DetailsWithControlCharactersAreAskedAgain)
          "b",
          true},
         {"escape, as an arrow key sends", "A\x1B[D", true},
+        // The bidirectional embeddings, overrides and isolates, which
+        // make text read in another order than it holds; their
+        // neighbours, and the marks, reorder nothing.
+        {"first embedding, U+202A", "A\xE2\x80\xAA", true},
+        {"right-to-left override, U+202E", "12\xE2\x80\xAE", true},
+        {"first isolate, U+2066", "A\xE2\x81\xA6", true},
+        {"pop directional isolate, U+2069", "A\xE2\x81\xA9", true},
+        {"narrow no-break space, U+202F", "A\xE2\x80\xAF", false},
+        {"U+206A, after the isolates", "A\xE2\x81\xAA", false},
+        {"right-to-left mark, U+200F", "A\xE2\x80\x8F", false},
+        {"Hebrew letters", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", false},
         {"a window title sequence", "\x1B]0;owned\x07", true},
         {"NUL", std::string("A\0b", 3), true},
         {"backspace", "Ann\b\b\bBob", true},

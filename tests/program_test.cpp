@@ -218,6 +218,14 @@ TEST(Program, ArgumentsAreAnsweredBeforeAnythingIsRead)
          2,
          "",
          "dass42: unexpected argument '\\x7f\\xc2\\x9b\xc2\xa0\xc3\xa9'\n" + refused},
+        // So are bytes outside UTF-8 (a lone C1 byte, Latin-1, an overlong
+        // form, a surrogate) and a bidirectional override, which would
+        // make the message read in another order.
+        {{"\x9b\xe9\xc0\xaf\xed\xa0\x80|\xe2\x80\xae"
+          "21"},
+         2,
+         "",
+         "dass42: unexpected argument '\\x9b\\xe9\\xc0\\xaf\\xed\\xa0\\x80|\\xe2\\x80\\xae21'\n" + refused},
     });
     for (const Case& c : cases) {
         const ScratchDir dir;

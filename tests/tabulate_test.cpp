@@ -4,14 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "run_program.hpp"
@@ -24,6 +31,11 @@ const std::string header =
     "file,first_name,last_name,date,q1,q2,q3,q4,q5,q6,q7,q8,q9,q10,q11,q12,q13,q14,q15,q16,q17,"
     "q18,q19,q20,q21,q22,q23,q24,q25,q26,q27,q28,q29,q30,q31,q32,q33,q34,q35,q36,q37,q38,q39,"
     "q40,q41,q42,depression,anxiety,stress,depression_severity,anxiety_severity,stress_severity\n";
+
+// The row of all_ones' record after its file's name.
+const std::string ones_row =
+    ",Ann,Lee,01/02/2015,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,"
+    "1,1,1,1,1,14,14,14,Moderate,Moderate,Mild\n";
 
 Finished tabulate(const std::filesystem::path& directory, std::vector<std::string> arguments,
                   const std::string& input = "", Setup setup = {})
@@ -161,12 +173,17 @@ TEST(Tabulate, EveryFileThatIsNoRecordIsRefusedByName)
         {"date.txt", changed("\t01/02/2015\n", "\t01/02\x1B[2J/2015\n"),
          "not a dass42 result file: line 1 holds a detail dass42 refuses"},
         {"c1.txt", renamed("A\xC2\x9Bnn"), "not a dass42 result file: line 1 holds a detail dass42 refuses"},
+        // An earlier version saved such a detail; shown in a table, it
+        // would make the totals after it read in another order.
+        {"bidi.txt", changed("\t01/02/2015\n", "\t01/02/2015\xE2\x80\xAE\n"),
+         "not a dass42 result file: line 1 holds a detail dass42 refuses"},
         {"blank.txt", renamed("A nn"), "not a dass42 result file: line 1 holds a detail dass42 refuses"},
         {"long.txt", renamed(std::string(257, 'n')), "not a dass42 result file: line 1 holds a detail dass42 refuses"},
         {"unreadable.txt", record, "Permission denied"},
         // Larger than a 32-bit size can say, yet refused for its size alone.
         {"huge.txt", record, "larger than a result file can be"},
         {"bad\x1B]0;x\x07name.txt", "", "empty", "bad\\x1b]0;x\\x07name.txt"},
+        {"caf\xE9\x9B\xE2\x80\xAE.txt", "", "empty", "caf\\xe9\\x9b\\xe2\\x80\\xae.txt"},
     });
     std::vector<std::string> arguments{"first.txt"};
     std::string expected_err;
@@ -204,9 +221,7 @@ TEST(Tabulate, StandardInputIsReadForADashOrNoFile)
     const ScratchDir dir;
     save_record(dir.path, "ones.txt", fixture("all_ones.in"));
     const std::string record = read_file(dir / "ones.txt");
-    const std::string row =
-        ",Ann,Lee,01/02/2015,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,"
-        "1,1,1,1,1,14,14,14,Moderate,Moderate,Mild\n";
+    const std::string& row = ones_row;
     const Finished none = tabulate(dir.path, {}, record);
     EXPECT_EQ(none.status, 0) << none.err;
     EXPECT_EQ(none.out, header + "-" + row);
@@ -334,6 +349,203 @@ TEST(Tabulate, OptionsAreAnsweredBeforeAnythingIsRead)
     const Finished dashed = tabulate(dir.path, {"--", "-x"});
     EXPECT_EQ(dashed.err, "dass42-csv: -x: No such file or directory\n");
     EXPECT_EQ(dashed.out, header);
+}
+
+// The table is valid UTF-8 whatever a record holds: a detail typed in
+// another encoding shows its bytes outside UTF-8 as \xHH, a backslash
+// staying as typed. A file's name shows its control characters,
+// bidirectional ones included, and its bytes outside UTF-8 the same way,
+// and is kept from running as a formula like every other typed cell.
+TEST(Tabulate, EveryCellIsValidUtf8AndPlainText)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "latin1.txt", answers("Ren\xE9 Back\\slash \x9B", {0}));
+    save_record(dir.path, "=cmd.txt", fixture("all_ones.in"));
+    std::filesystem::copy_file(dir / "=cmd.txt", dir / "caf\xE9\x1B]0;x\x07\xE2\x80\xAE.txt");
+    const Finished finished = tabulate(dir.path, {"latin1.txt", "=cmd.txt", "caf\xE9\x1B]0;x\x07\xE2\x80\xAE.txt"});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    const std::string zeros =
+        ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"
+        "Normal,Normal,Normal\n";
+    EXPECT_EQ(finished.out, header + R"(latin1.txt,Ren\xe9,Back\slash,\x9b)" + zeros + "'=cmd.txt" + ones_row +
+                                R"(caf\xe9\x1b]0;x\x07\xe2\x80\xae.txt)" + ones_row);
+}
+
+// Records saved by release 1.0.0, kept as it saved them and never made
+// again, give their known rows: a change of the record's format must go
+// on reading them.
+TEST(Tabulate, RecordsSavedByRelease100GiveTheirKnownRows)
+{
+    const Finished finished =
+        tabulate(DASS42_FIXTURES "/records-1.0.0", {"band-edges-low.txt", "band-edges-middle.txt",
+                                                    "band-edges-high.txt", "all-zero.txt", "all-three.txt"});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    EXPECT_EQ(finished.out, fixture("records-1.0.0.csv"));
+}
+
+// -o never replaces a file it is to read, by whatever name it is given:
+// refused before anything is read, with status 2, the file left as it is.
+TEST(Tabulate, OutputThatIsAFileToReadIsRefused)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "P01", fixture("all_ones.in"));
+    const std::string record = read_file(dir / "P01");
+    std::filesystem::create_hard_link(dir / "P01", dir / "linked");
+    std::filesystem::create_symlink("P01", dir / "symlinked");
+    struct Case {
+        std::string name;
+        std::vector<std::string> arguments;
+        bool from_standard_input = false;
+    };
+    const auto cases = std::to_array<Case>({
+        {"the same name", {"-o", "P01", "P01"}},
+        {"another spelling", {"-o", "./P01", "symlinked"}},
+        {"a hard link", {"--output=linked", "P01"}},
+        // What a bare glob gives where a directory is named --output=P01.
+        {"an option met in a glob", {"--output=P01", "P01"}},
+        {"standard input", {"-o", "P01"}, true},
+    });
+    for (const Case& c : cases) {
+        const Finished finished =
+            tabulate(dir.path, c.arguments, "",
+                     {.input_from = c.from_standard_input ? std::optional(dir / "P01") : std::nullopt});
+        const std::string output = c.arguments.front() == "-o" ? c.arguments[1] : c.arguments.front().substr(9);
+        EXPECT_EQ(finished.status, 2) << c.name;
+        EXPECT_EQ(finished.err, "dass42-csv: " + output + ": is one of the files to read; it is left as it is\n")
+            << c.name;
+        EXPECT_EQ(finished.out, "") << c.name;
+        EXPECT_EQ(read_file(dir / "P01"), record) << c.name;
+    }
+    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"P01", "linked", "symlinked"}));
+}
+
+// With -o, a run in which no file made a row (a mistyped name, input
+// ended at once) leaves the earlier table as it was, and says so.
+TEST(Tabulate, RunThatMadeNoRowLeavesTheEarlierTable)
+{
+    const ScratchDir dir;
+    write_file(dir / "study.csv", "earlier table");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-o", "study.csv", "misspelt.txt"}, std::vector<std::string>{"-o", "study.csv"}}) {
+        const Finished finished = tabulate(dir.path, arguments, "");
+        EXPECT_EQ(finished.status, 1) << arguments.size();
+        EXPECT_TRUE(finished.err.ends_with("dass42-csv: no file made a row; study.csv is left as it was\n"))
+            << finished.err;
+        EXPECT_EQ(read_file(dir / "study.csv"), "earlier table");
+        EXPECT_EQ(entries(dir.path), std::vector<std::string>{"study.csv"});
+    }
+}
+
+// dass42-csv started with standard input a pipe the test keeps open, so
+// that the program waits there once it has read the files before "-".
+struct Waiting {
+    pid_t pid = -1;
+    Pipe in;
+    Pipe out;
+
+    Waiting(const std::filesystem::path& directory, std::vector<std::string> arguments)
+    {
+        std::vector<std::string> words = command_for(DASS42_CSV_PROGRAM);
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv = argv_of(words);
+        pid = ::fork();
+        if (pid == 0) {
+            // A shell ignores SIGINT in what it starts in the background,
+            // and the program would inherit that.
+            static_cast<void>(std::signal(SIGINT, SIG_DFL));
+            if (::chdir(directory.c_str()) != 0 || ::dup2(in.read_end, 0) < 0 || ::dup2(out.write_end, 1) < 0) {
+                ::_exit(127);
+            }
+            ::execvp(argv.front(), argv.data());
+            ::_exit(127);
+        }
+        ::close(std::exchange(in.read_end, -1));
+        ::close(std::exchange(out.write_end, -1));
+    }
+    ~Waiting()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+    // What the program printed, until `text` or the end of its output;
+    // the deadline only bounds a hung run.
+    [[nodiscard]] std::string read_until(const std::string& text) const
+    {
+        std::string got;
+        std::array<char, 4096> buffer{};
+        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             got.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline;) {
+            pollfd ready{out.read_end, POLLIN, 0};
+            if (::poll(&ready, 1, 100) > 0) {
+                const ssize_t n = ::read(out.read_end, buffer.data(), buffer.size());
+                if (n <= 0) {
+                    break;
+                }
+                got.append(buffer.data(), static_cast<std::size_t>(n));
+            }
+        }
+        return got;
+    }
+
+    // How the program ended.
+    int wait()
+    {
+        int status = 0;
+        ::waitpid(std::exchange(pid, -1), &status, 0);
+        return status;
+    }
+};
+
+// Rows go out as they are made: the first file's row is on standard
+// output while the program still waits for standard input.
+TEST(Tabulate, RowsReachStandardOutputAsTheyAreMade)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    Waiting program(dir.path, {"ones.txt", "-"});
+    EXPECT_EQ(program.read_until("Mild\n"), header + "ones.txt" + ones_row);
+    const std::string record = read_file(dir / "ones.txt");
+    ASSERT_EQ(::write(program.in.write_end, record.data(), record.size()), static_cast<ssize_t>(record.size()));
+    ::close(std::exchange(program.in.write_end, -1));
+    EXPECT_EQ(program.read_until("never printed"), "-" + ones_row);
+    const int status = program.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// Signals are not held while the rows are written to -o's file: Ctrl-C
+// stops a long table at once, and leaves neither the table nor a
+// temporary. The program is caught waiting for standard input, its
+// first row written.
+TEST(Tabulate, InterruptedTableLeavesNothing)
+{
+    if (emulated) {
+        GTEST_SKIP() << "under an emulator /proc shows the emulator's system calls, not the program's";
+    }
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    Waiting program(dir.path, {"-o", "study.csv", "ones.txt", "-"});
+    const std::string syscall = "/proc/" + std::to_string(program.pid) + "/syscall";
+    bool reading_input = false;
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !reading_input && std::chrono::steady_clock::now() < deadline;
+         std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
+        std::ifstream state(syscall);
+        long number = -1;
+        std::string descriptor;
+        reading_input = state >> number >> descriptor && number == SYS_read && descriptor == "0x0";
+    }
+    ASSERT_TRUE(reading_input) << "the program never waited for standard input";
+    ASSERT_EQ(::kill(program.pid, SIGINT), 0);
+    ::close(std::exchange(program.in.write_end, -1));
+    const int status = program.wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"ones.txt"});
 }
 
 } // namespace

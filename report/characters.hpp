@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// What a detail may hold, what counts as a character, and how text from
+// outside (a detail, a file name, an argument) is shown so that it can
+// neither steer the terminal nor break the encoding of what shows it.
+
+namespace dass42 {
+
+// The longest detail kept: 256 characters, a character being a byte that
+// does not continue a UTF-8 sequence, and at most 1,024 bytes, four a
+// character, the most UTF-8 takes for one.
+inline constexpr std::size_t detail_characters = 256;
+inline constexpr std::size_t detail_bytes = 1024;
+
+// Whether byte c continues a UTF-8 sequence (10xxxxxx). Every other byte
+// starts a character, so a name in any script counts as it reads.
+constexpr bool continues_a_character(char c)
+{
+    constexpr auto continuation_mask = 0xC0U;
+    constexpr auto continuation = 0x80U;
+    return (static_cast<unsigned char>(c) & continuation_mask) == continuation;
+}
+
+// Whether text holds a control character: C0 (0x00 to 0x1F), DEL, C1 in
+// UTF-8 (U+0080 to U+009F), or a bidirectional embedding, override or
+// isolate (U+202A to U+202E, U+2066 to U+2069). Each can retitle, clear
+// or otherwise steer the terminal that later shows the text, or make a
+// line of text read in another order than it holds (a total of 12 shown
+// as 21). A lone byte 0x80 to 0x9F is a letter in another encoding, and
+// the marks U+200E and U+200F reorder nothing: neither is a control.
+bool holds_control(std::string_view text);
+
+// Whether the interview could have kept text as a detail: one word (no
+// blank, no control character) of at most detail_characters characters
+// and detail_bytes bytes.
+bool could_be_detail(std::string_view text);
+
+// text for a message: each control character's bytes, and each byte not
+// part of a well-formed UTF-8 character, written as \xHH (lowercase), and
+// each backslash doubled, so that no two texts look alike and none can
+// steer the terminal it is shown on.
+std::string escaped_for_message(std::string_view text);
+
+// text for a table cell: well-formed UTF-8 as it is, and control
+// characters and bytes outside UTF-8 as \xHH, so that the table is always
+// valid UTF-8. A backslash stays as it is: a typed \xe9 and a byte E9 then
+// look alike in the table, while the result file keeps the true bytes.
+std::string escaped_for_table(std::string_view text);
+
+} // namespace dass42
