@@ -1,7 +1,7 @@
 #include "posix/replace_file.hpp"
 
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <csignal>
