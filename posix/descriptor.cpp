@@ -1,6 +1,7 @@
 #include "posix/descriptor.hpp"
 
 #include <cerrno>
+#include <span>
 #include <utility>
 
 #include <fcntl.h>
@@ -17,13 +18,8 @@ bool would_block()
     return errno == EAGAIN || errno == EWOULDBLOCK;
 }
 
-} // namespace
-
-std::error_code last_error()
-{
-    return {errno, std::generic_category()};
-}
-
+// Waits until fd is ready for `events` (POLLIN, POLLOUT): a descriptor
+// left non-blocking by another program is waited on, not taken as broken.
 std::error_code wait_until_ready(int fd, short events)
 {
     pollfd ready{fd, events, 0};
@@ -33,6 +29,37 @@ std::error_code wait_until_ready(int fd, short events)
         }
     }
     return {};
+}
+
+struct ReadSome {
+    std::size_t size = 0; // 0 at end of file
+    std::error_code error;
+};
+
+// Reads what has arrived, up to buffer.size() bytes, waiting for at least
+// one byte or the end of file on a non-blocking descriptor too.
+ReadSome read_some(int fd, std::span<char> buffer)
+{
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got >= 0) {
+            return {.size = static_cast<std::size_t>(got), .error = {}};
+        }
+        if (would_block()) {
+            if (const std::error_code error = wait_until_ready(fd, POLLIN)) {
+                return {.size = 0, .error = error};
+            }
+        } else if (errno != EINTR) {
+            return {.size = 0, .error = last_error()};
+        }
+    }
+}
+
+} // namespace
+
+std::error_code last_error()
+{
+    return {errno, std::generic_category()};
 }
 
 std::error_code write_all(int fd, std::string_view bytes)
@@ -85,23 +112,6 @@ bool regular_or_absent(const std::filesystem::path& path)
 {
     struct stat info {};
     return ::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
-}
-
-ReadSome read_some(int fd, std::span<char> buffer)
-{
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got >= 0) {
-            return {.size = static_cast<std::size_t>(got), .error = {}};
-        }
-        if (would_block()) {
-            if (const std::error_code error = wait_until_ready(fd, POLLIN)) {
-                return {.size = 0, .error = error};
-            }
-        } else if (errno != EINTR) {
-            return {.size = 0, .error = last_error()};
-        }
-    }
 }
 
 Opened open_to_read(const std::filesystem::path& path)
