@@ -7,7 +7,7 @@ set(DASS42_MAINTAINER "dass42 maintainers <dass42@example.org>"
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_CONTACT "${DASS42_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "administer and score the DASS-42 questionnaire at a console")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "administer and score the DASS-42 questionnaire, and tabulate a study")
 # One paragraph, broken into lines as a Debian control file wants them.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "dass42 asks one participant the 42 statements of the DASS-42 at a text\n"
@@ -15,7 +15,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "depression, anxiety and stress totals, rates each total in one of five\n"
   "severity bands, shows the results and saves them with every answer to\n"
   "dass42result.txt in the working directory. The bands are a screening\n"
-  "aid, not a diagnosis.")
+  "aid, not a diagnosis. dass42-csv turns a study's result files into one\n"
+  "CSV table, taking only files that are exactly a record dass42 wrote.")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -32,7 +33,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # package is reproducible.
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_RELEASE 1)
-set(CPACK_RPM_PACKAGE_SUMMARY "Administer and score the DASS-42 questionnaire at a console")
+set(CPACK_RPM_PACKAGE_SUMMARY "Administer and score the DASS-42 questionnaire, and tabulate a study")
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_RPM_PACKAGE_GROUP "Applications/Engineering")

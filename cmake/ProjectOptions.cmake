@@ -57,7 +57,7 @@ if(DASS42_SANITIZE)
 endif()
 
 # The fuzzer instruments every library it drives; the fuzzer's own main is
-# linked into the fuzz target alone.
+# linked into the fuzz targets alone.
 if(DASS42_FUZZ)
   set(fuzz_flags -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_compile_options(dass42_options INTERFACE ${fuzz_flags})
