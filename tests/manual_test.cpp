@@ -62,5 +62,22 @@ TEST(Manual, BandTablesAreTheOnesTheProgramApplies)
     }
 }
 
+// The study the README and the manual page show writes its table with
+// -o, private like the files it comes from; a redirection would leave it
+// readable by every account under the usual umask.
+TEST(Manual, StudyExamplesWriteThePrivateTable)
+{
+    struct Document {
+        std::string path;
+        std::string command;
+    };
+    for (const Document& d : {Document{"README.md", "dass42-csv -o study.csv study/*/dass42result.txt"},
+                              Document{"man/dass42-csv.1", R"(dass42\-csv \-o study.csv study/*/dass42result.txt)"}}) {
+        const std::string text = test::read_file(std::filesystem::path(DASS42_SOURCE_DIR) / d.path);
+        EXPECT_NE(text.find(d.command), std::string::npos) << d.path;
+        EXPECT_EQ(text.find("> study.csv"), std::string::npos) << d.path;
+    }
+}
+
 } // namespace
 } // namespace dass42
