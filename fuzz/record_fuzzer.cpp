@@ -28,6 +28,7 @@ void require(bool holds, const char* what)
 
 // Whether text is well-formed UTF-8, decoded to code points: each in the
 // shortest form that can hold it, none a surrogate, none past U+10FFFF.
+// NOLINTBEGIN(readability-magic-numbers): UTF-8's bit patterns and bounds
 bool well_formed_utf8(std::string_view text)
 {
     for (std::size_t at = 0; at < text.size();) {
@@ -70,6 +71,7 @@ bool well_formed_utf8(std::string_view text)
     }
     return true;
 }
+// NOLINTEND(readability-magic-numbers)
 
 // The number of fields in row, read as RFC 4180 reads a record: 0 unless
 // it is exactly one record, ended by its one line end.

@@ -370,6 +370,7 @@ std::error_code open_named(NewFile& file, const Places& places)
 
 // Copies what the unnamed file `from` holds into the named file `to`,
 // through a buffer of its own: nothing is allocated once `to` exists.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 std::error_code copy_content(int from, int to)
 {
     std::array<char, descriptor_buffer_size> buffer{};

@@ -37,8 +37,8 @@ struct ReplacementFile {
 
     ReplacementFile();
     ~ReplacementFile(); // abandons what was not committed
-    ReplacementFile(ReplacementFile&&) noexcept;
-    ReplacementFile& operator=(ReplacementFile&&) noexcept;
+    ReplacementFile(ReplacementFile&& other) noexcept;
+    ReplacementFile& operator=(ReplacementFile&& other) noexcept;
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 };

@@ -183,7 +183,7 @@ TEST(Tabulate, EveryFileThatIsNoRecordIsRefusedByName)
         // Larger than a 32-bit size can say, yet refused for its size alone.
         {"huge.txt", record, "larger than a result file can be"},
         {"bad\x1B]0;x\x07name.txt", "", "empty", "bad\\x1b]0;x\\x07name.txt"},
-        {"caf\xE9\x9B\xE2\x80\xAE.txt", "", "empty", "caf\\xe9\\x9b\\xe2\\x80\\xae.txt"},
+        {"caf\xE9\x9B\xE2\x80\xAE.txt", "", "empty", R"(caf\xe9\x9b\xe2\x80\xae.txt)"},
     });
     std::vector<std::string> arguments{"first.txt"};
     std::string expected_err;
