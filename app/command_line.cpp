@@ -2,7 +2,7 @@
 
 namespace dass42 {
 
-CommandLine parse_command_line(std::span<const char* const> arguments)
+CommandLine parse_command_line(std::span<const std::string> arguments)
 {
     if (arguments.empty()) {
         return {};

@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace dass42 {
@@ -21,7 +22,7 @@ struct CommandLine {
 };
 
 // The arguments after the program's name.
-CommandLine parse_command_line(std::span<const char* const> arguments);
+CommandLine parse_command_line(std::span<const std::string> arguments);
 
 void print_usage(std::ostream& out);
 void print_version(std::ostream& out, std::string_view version);

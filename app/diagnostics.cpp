@@ -43,9 +43,4 @@ void report_unwritable_output(std::ostream& err, std::error_code error)
     err << "dass42: could not write to standard output: " << error.message() << '\n';
 }
 
-void report_out_of_memory(std::ostream& err)
-{
-    err << "dass42: out of memory\n";
-}
-
 } // namespace dass42

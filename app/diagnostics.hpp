@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "posix/replace_file.hpp"
+#include "platform/replace_file.hpp"
 
 namespace dass42 {
 
@@ -23,7 +23,5 @@ void report_incomplete(std::ostream& err, std::size_t answered, std::error_code 
 void report_save(std::ostream& err, const std::filesystem::path& path, const Replacement& save);
 
 void report_unwritable_output(std::ostream& err, std::error_code error);
-
-void report_out_of_memory(std::ostream& err);
 
 } // namespace dass42

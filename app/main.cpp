@@ -1,36 +1,27 @@
-#include <csignal>
 #include <cstdlib>
-#include <iostream>
+#include <istream>
 #include <new>
-#include <span>
-
-#include <unistd.h>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/command_line.hpp"
 #include "app/diagnostics.hpp"
 #include "app/interview.hpp"
-#include "posix/descriptor.hpp"
+#include "platform/program.hpp"
+#include "platform/streams.hpp"
 #include "report/result_file.hpp"
 
 namespace {
 
 constexpr int misused = 2;
 
-// A reader that went away, or a file size limit, then shows up as a
-// failed write, reported and survived, instead of killing the run before
-// or while it saves the answers.
-void survive_failed_writes()
-{
-    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
-    static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
-}
-
 // The questionnaire, and why it stopped if it did not finish.
 bool interview(std::istream& in, std::ostream& out, const dass42::DescriptorInput& console_in)
 {
-    const dass42::Interview run = dass42::run_interview(in, out, std::cerr, dass42::result_file_name);
+    const dass42::Interview run = dass42::run_interview(in, out, dass42::error_output(), dass42::result_file_name);
     if (run.answered < dass42::item_count) {
-        dass42::report_incomplete(std::cerr, run.answered, console_in.error());
+        dass42::report_incomplete(dass42::error_output(), run.answered, console_in.error());
     }
     return succeeded(run);
 }
@@ -41,24 +32,21 @@ bool close_output(dass42::DescriptorOutput& console)
 {
     console.close();
     if (console.error()) {
-        dass42::report_unwritable_output(std::cerr, console.error());
+        dass42::report_unwritable_output(dass42::error_output(), console.error());
     }
     return !console.error();
 }
 
-int run(std::span<const char* const> arguments)
+int run(const std::vector<std::string>& arguments)
 {
-    // Before anything is written, standard error included: a refusal to a
-    // reader gone away is still answered with its own status.
-    survive_failed_writes();
     const dass42::CommandLine command = dass42::parse_command_line(arguments);
     if (command.unexpected) {
-        dass42::report_unexpected_argument(std::cerr, *command.unexpected);
+        dass42::report_unexpected_argument(dass42::error_output(), *command.unexpected);
         return misused;
     }
-    dass42::DescriptorInput console_in(STDIN_FILENO);
+    dass42::DescriptorInput console_in(dass42::standard_input());
     std::istream in(&console_in);
-    dass42::DescriptorOutput console_out(STDOUT_FILENO);
+    dass42::DescriptorOutput console_out(dass42::standard_output());
     std::ostream out(&console_out);
     // Each prompt is on screen before the program waits for its answer.
     in.tie(&out);
@@ -78,11 +66,10 @@ int run(std::span<const char* const> arguments)
 int main(int argc, char** argv)
 {
     try {
-        return run({argv + 1, static_cast<std::size_t>(argc - 1)});
+        return run(dass42::start_program("dass42", argc, argv));
     } catch (const std::bad_alloc&) {
         // The save removes its own temporary, so the earlier result file
         // stands as it was.
-        dass42::report_out_of_memory(std::cerr);
+        return dass42::report_out_of_memory();
     }
-    return EXIT_FAILURE;
 }

@@ -1,4 +1,4 @@
-#include "posix/replace_file.hpp"
+#include "platform/replace_file.hpp"
 
 #include <array>
 #include <cerrno>
@@ -17,7 +17,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include "posix/descriptor.hpp"
+#include "platform/system.hpp"
 
 // The replacement is Linux's: an unnamed file (O_TMPFILE) named through
 // /proc/self/fd, the access control list as its extended attribute, and

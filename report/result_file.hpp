@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "instrument/scoring.hpp"
-#include "posix/replace_file.hpp"
+#include "platform/replace_file.hpp"
 #include "report/participant.hpp"
 
 namespace dass42 {

@@ -1,7 +1,5 @@
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
-#include <iostream>
 #include <new>
 #include <optional>
 #include <sstream>
@@ -9,10 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include <unistd.h>
-
-#include "posix/descriptor.hpp"
-#include "posix/replace_file.hpp"
+#include "platform/program.hpp"
+#include "platform/replace_file.hpp"
+#include "platform/system.hpp"
 #include "report/characters.hpp"
 #include "tabulate/csv_table.hpp"
 #include "tabulate/options.hpp"
@@ -48,15 +45,10 @@ void print_usage(std::ostream& out)
            "See dass42-csv(1).\n";
 }
 
-// Every failure is reported as one line: the program, what failed, why.
-void report(std::string_view what, std::string_view why)
-{
-    std::cerr << "dass42-csv: " << what << ": " << why << '\n';
-}
-
 void report_misuse(std::string_view what)
 {
-    std::cerr << "dass42-csv: " << what << "\nTry 'dass42-csv --help' for more information.\n";
+    dass42::report(what);
+    dass42::error_output() << "Try 'dass42-csv --help' for more information.\n";
 }
 
 // Reads the named file, or standard input for "-", and makes its row if
@@ -67,25 +59,25 @@ bool tabulate(const std::string& name, std::string& row, std::string& bytes)
 {
     const bool is_standard_input = name == standard_input;
     const dass42::Opened opened =
-        is_standard_input ? dass42::Opened{.fd = STDIN_FILENO, .error = {}} : dass42::open_to_read(name);
+        is_standard_input ? dass42::Opened{.file = dass42::standard_input(), .error = {}} : dass42::open_to_read(name);
     if (opened.error) {
-        report(dass42::escaped_for_message(name), opened.error.message());
+        dass42::report(dass42::escaped_for_message(name), opened.error.message());
         return false;
     }
     bytes.clear();
     // One byte more than the largest record tells a longer file apart
     // without reading it whole.
-    const std::error_code error = dass42::read_up_to(opened.fd, bytes, dass42::largest_record_size() + 1);
+    const std::error_code error = dass42::read_up_to(opened.file, bytes, dass42::largest_record_size() + 1);
     if (!is_standard_input) {
-        ::close(opened.fd);
+        static_cast<void>(dass42::close_file(opened.file));
     }
     if (error) {
-        report(dass42::escaped_for_message(name), error.message());
+        dass42::report(dass42::escaped_for_message(name), error.message());
         return false;
     }
     const dass42::Checked checked = dass42::check_record(bytes);
     if (!checked.record) {
-        report(dass42::escaped_for_message(name), checked.refusal);
+        dass42::report(dass42::escaped_for_message(name), checked.refusal);
         return false;
     }
     dass42::append_row(row, name, *checked.record);
@@ -105,18 +97,20 @@ void put(Destination& to, std::string_view text)
     if (to.error) {
         return;
     }
-    to.error = to.output ? dass42::write_replacement(to.file, text) : dass42::write_all(STDOUT_FILENO, text);
+    to.error =
+        to.output ? dass42::write_replacement(to.file, text) : dass42::write_all(dass42::standard_output(), text);
 }
 
 // Closes standard output, saying why it failed if it did: a write
 // refused, or an error only the close reports.
 bool close_standard_output(std::error_code error)
 {
-    if (::close(STDOUT_FILENO) != 0 && !error) {
-        error = dass42::last_error();
+    const std::error_code closing = dass42::close_file(dass42::standard_output());
+    if (!error) {
+        error = closing;
     }
     if (error) {
-        report("could not write to standard output", error.message());
+        dass42::report("could not write to standard output", error.message());
     }
     return !error;
 }
@@ -129,17 +123,17 @@ bool finish_output(Destination& to, bool any_row)
     const std::string shown = dass42::escaped_for_message(*to.output);
     if (!any_row) {
         dass42::abandon_replacement(to.file);
-        std::cerr << "dass42-csv: no file made a row; " << shown << " is left as it was\n";
+        dass42::report("no file made a row; " + shown + " is left as it was");
         return false;
     }
     const dass42::Replacement saved = dass42::commit_replacement(to.file);
     if (saved.in_place && saved.error) {
-        report("table saved to " + shown + ", but the directory could not be flushed", saved.error.message());
+        dass42::report("table saved to " + shown + ", but the directory could not be flushed", saved.error.message());
     } else if (saved.error) {
-        report("could not save the table to " + shown,
-               saved.error.message() + (saved.leftover.empty()
-                                            ? ""
-                                            : "; a copy remains as " + dass42::escaped_for_message(saved.leftover)));
+        dass42::report(
+            "could not save the table to " + shown,
+            saved.error.message() +
+                (saved.leftover.empty() ? "" : "; a copy remains as " + dass42::escaped_for_message(saved.leftover)));
     }
     return saved.in_place && !saved.error;
 }
@@ -153,16 +147,13 @@ bool reads_from(const std::string& output, const std::vector<std::string>& files
         return false;
     }
     return std::ranges::any_of(files, [&](const std::string& name) {
-        return (name == standard_input ? dass42::file_id(STDIN_FILENO) : dass42::file_id(name)) == replaced;
+        return (name == standard_input ? dass42::file_id(dass42::standard_input()) : dass42::file_id(name)) == replaced;
     });
 }
 
-int run(int argc, char** argv)
+int run(const std::vector<std::string>& arguments)
 {
-    // A reader gone away is then a failed write, reported as such.
-    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
-    static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
-    dass42::Options options = dass42::parse_options(argc, argv);
+    dass42::Options options = dass42::parse_options(arguments);
     if (!options.misuse.empty()) {
         report_misuse(options.misuse);
         return misused;
@@ -174,7 +165,8 @@ int run(int argc, char** argv)
         } else {
             text << "dass42-csv " DASS42_VERSION "\n";
         }
-        return close_standard_output(dass42::write_all(STDOUT_FILENO, text.str())) ? EXIT_SUCCESS : EXIT_FAILURE;
+        return close_standard_output(dass42::write_all(dass42::standard_output(), text.str())) ? EXIT_SUCCESS
+                                                                                               : EXIT_FAILURE;
     }
     if (options.files.empty()) {
         options.files.emplace_back(standard_input);
@@ -184,16 +176,16 @@ int run(int argc, char** argv)
         const std::string shown = dass42::escaped_for_message(*to.output);
         // As root, -o /dev/null must never replace the device.
         if (!dass42::regular_or_absent(*to.output)) {
-            report(shown, "not a regular file; it is left as it is");
+            dass42::report(shown, "not a regular file; it is left as it is");
             return misused;
         }
         if (reads_from(*to.output, options.files)) {
-            report(shown, "is one of the files to read; it is left as it is");
+            dass42::report(shown, "is one of the files to read; it is left as it is");
             return misused;
         }
         to.file = dass42::open_replacement(*to.output);
         if (to.file.error) {
-            report("could not save the table to " + shown, to.file.error.message());
+            dass42::report("could not save the table to " + shown, to.file.error.message());
             return EXIT_FAILURE;
         }
     }
@@ -219,9 +211,8 @@ int run(int argc, char** argv)
 int main(int argc, char** argv)
 {
     try {
-        return run(argc, argv);
+        return run(dass42::start_program("dass42-csv", argc, argv));
     } catch (const std::bad_alloc&) {
-        std::cerr << "dass42-csv: out of memory\n";
+        return dass42::report_out_of_memory();
     }
-    return EXIT_FAILURE;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,6 @@ struct Options {
     std::string misuse;                // what is wrong with the command line, if anything
 };
 
-Options parse_options(int argc, char** argv);
+Options parse_options(std::span<const std::string> arguments);
 
 } // namespace dass42

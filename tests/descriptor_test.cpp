@@ -13,7 +13,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "posix/descriptor.hpp"
+#include "platform/streams.hpp"
 #include "support.hpp"
 
 namespace dass42 {

@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "posix/replace_file.hpp"
+#include "platform/replace_file.hpp"
 #include "seccomp_refusal.hpp"
 #include "support.hpp"
 

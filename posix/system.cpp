@@ -1,6 +1,7 @@
-#include "posix/descriptor.hpp"
+#include "platform/system.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <span>
 #include <utility>
 
@@ -31,15 +32,11 @@ std::error_code wait_until_ready(int fd, short events)
     return {};
 }
 
-struct ReadSome {
-    std::size_t size = 0; // 0 at end of file
-    std::error_code error;
-};
+} // namespace
 
-// Reads what has arrived, up to buffer.size() bytes, waiting for at least
-// one byte or the end of file on a non-blocking descriptor too.
-ReadSome read_some(int fd, std::span<char> buffer)
+ReadSome read_some(FileHandle file, std::span<char> buffer)
 {
+    const auto fd = static_cast<int>(file);
     for (;;) {
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got >= 0) {
@@ -55,15 +52,40 @@ ReadSome read_some(int fd, std::span<char> buffer)
     }
 }
 
-} // namespace
-
 std::error_code last_error()
 {
     return {errno, std::generic_category()};
 }
 
-std::error_code write_all(int fd, std::string_view bytes)
+void survive_failed_writes()
 {
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+    static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+}
+
+FileHandle standard_input()
+{
+    return STDIN_FILENO;
+}
+
+FileHandle standard_output()
+{
+    return STDOUT_FILENO;
+}
+
+FileHandle standard_error()
+{
+    return STDERR_FILENO;
+}
+
+std::error_code close_file(FileHandle file)
+{
+    return ::close(static_cast<int>(file)) == 0 ? std::error_code{} : last_error();
+}
+
+std::error_code write_all(FileHandle file, std::string_view bytes)
+{
+    const auto fd = static_cast<int>(file);
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written > 0) {
@@ -99,10 +121,10 @@ std::optional<FileId> file_id(const std::filesystem::path& path)
     return id_of(info);
 }
 
-std::optional<FileId> file_id(int fd)
+std::optional<FileId> file_id(FileHandle file)
 {
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
+    if (::fstat(static_cast<int>(file), &info) != 0) {
         return std::nullopt;
     }
     return id_of(info);
@@ -118,20 +140,20 @@ Opened open_to_read(const std::filesystem::path& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        return {.fd = -1, .error = last_error()};
+        return {.file = no_file, .error = last_error()};
     }
     // The caller closes what it was given.
     // cppcheck-suppress resourceLeak
-    return {.fd = fd, .error = {}};
+    return {.file = fd, .error = {}};
 }
 
-std::error_code read_up_to(int fd, std::string& into, std::size_t most)
+std::error_code read_up_to(FileHandle file, std::string& into, std::size_t most)
 {
     const std::size_t start = into.size();
     into.resize(start + most);
     std::size_t filled = start;
     while (filled < into.size()) {
-        const ReadSome got = read_some(fd, {into.data() + filled, into.size() - filled});
+        const ReadSome got = read_some(file, {into.data() + filled, into.size() - filled});
         if (got.error || got.size == 0) {
             into.resize(filled);
             return got.error;
@@ -139,72 +161,6 @@ std::error_code read_up_to(int fd, std::string& into, std::size_t most)
         filled += got.size;
     }
     return {};
-}
-
-DescriptorInput::DescriptorInput(int fd) : descriptor(fd)
-{
-    setg(buffer.data(), buffer.data(), buffer.data());
-}
-
-DescriptorInput::int_type DescriptorInput::underflow()
-{
-    // Once a read has failed, the input has ended: nothing read after a
-    // failure could be trusted to follow what came before it.
-    if (failure) {
-        return traits_type::eof();
-    }
-    const ReadSome got = read_some(descriptor, buffer);
-    failure = got.error;
-    if (failure || got.size == 0) {
-        return traits_type::eof();
-    }
-    setg(buffer.data(), buffer.data(), buffer.data() + got.size);
-    return traits_type::to_int_type(buffer.front());
-}
-
-DescriptorOutput::DescriptorOutput(int fd) : descriptor(fd)
-{
-    setp(buffer.data(), buffer.data() + buffer.size());
-}
-
-DescriptorOutput::~DescriptorOutput()
-{
-    drain();
-}
-
-DescriptorOutput::int_type DescriptorOutput::overflow(int_type c)
-{
-    if (!drain()) {
-        return traits_type::eof();
-    }
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-        *pptr() = traits_type::to_char_type(c);
-        pbump(1);
-    }
-    return traits_type::not_eof(c);
-}
-
-int DescriptorOutput::sync()
-{
-    return drain() ? 0 : -1;
-}
-
-void DescriptorOutput::close()
-{
-    drain();
-    if (descriptor >= 0 && ::close(std::exchange(descriptor, -1)) != 0 && !failure) {
-        failure = last_error();
-    }
-}
-
-bool DescriptorOutput::drain()
-{
-    if (!failure && pptr() != pbase()) {
-        failure = descriptor < 0 ? std::make_error_code(std::errc::bad_file_descriptor)
-                                 : write_all(descriptor, {pbase(), static_cast<std::size_t>(pptr() - pbase())});
-    }
-    setp(buffer.data(), buffer.data() + buffer.size());
-    return !failure;
 }
 
 } // namespace dass42

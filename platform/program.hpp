@@ -1,0 +1,32 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The start and the end every program shares, and its one way of saying
+// what failed: "NAME: what failed: why" on standard error.
+
+namespace dass42 {
+
+// Set-up, before anything is written: failed writes made survivable, the
+// program's name kept for its messages, and its arguments (after its own
+// name) given as UTF-8 text.
+std::vector<std::string> start_program(std::string_view name, int argc, char** argv);
+
+// Standard error, written through the system layer as each line is
+// complete and never closed by hand: a message must not wait in a buffer
+// for an exit that may not come.
+std::ostream& error_output();
+
+// "NAME: what: why", one line on standard error.
+void report(std::string_view what, std::string_view why);
+
+// "NAME: message", one line on standard error.
+void report(std::string_view message);
+
+// Running out of memory, said once; returns the status it ends with.
+int report_out_of_memory();
+
+} // namespace dass42

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <streambuf>
+#include <system_error>
+
+#include "platform/system.hpp"
+
+namespace dass42 {
+
+// Input from a file that waits out a non-blocking descriptor
+// and keeps why a failed read failed, which a standard stream cannot: to
+// the stream a failed read is the end of input, and whoever reports it
+// asks the buffer why.
+struct DescriptorInput : std::streambuf {
+    explicit DescriptorInput(FileHandle file);
+
+    // Why reading failed; empty while nothing has.
+    [[nodiscard]] const std::error_code& error() const { return failure; }
+
+protected:
+    int_type underflow() override;
+
+private:
+    FileHandle descriptor;
+    std::error_code failure;
+    std::array<char, descriptor_buffer_size> buffer{};
+};
+
+// Output to a file that waits out a non-blocking descriptor
+// and keeps why the first failed write failed; a standard stream keeps
+// only that it failed. After a failure everything further is refused.
+struct DescriptorOutput : std::streambuf {
+    explicit DescriptorOutput(FileHandle file);
+    ~DescriptorOutput() override;
+    DescriptorOutput(const DescriptorOutput&) = delete;
+    DescriptorOutput& operator=(const DescriptorOutput&) = delete;
+
+    // Why writing failed; empty while nothing has.
+    [[nodiscard]] const std::error_code& error() const { return failure; }
+
+    // Writes what is buffered and closes the file, so that an error
+    // only the close reports (a network file system's deferred write
+    // error) is kept like any other.
+    void close();
+
+protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+private:
+    bool drain();
+
+    FileHandle descriptor;
+    std::error_code failure;
+    std::array<char, descriptor_buffer_size> buffer{};
+};
+
+} // namespace dass42

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+// The operating system as the programs see it: one narrow interface,
+// made by posix/ on Linux and by windows/ on Windows, of which one is
+// built. Text and names cross it as UTF-8.
+
+namespace dass42 {
+
+// An open file or standard stream: a descriptor, or a Windows handle.
+using FileHandle = std::intptr_t;
+inline constexpr FileHandle no_file = -1;
+
+FileHandle standard_input();
+FileHandle standard_output();
+FileHandle standard_error();
+
+// Makes a write to a reader gone away, or past a file size limit, fail
+// as a write that is reported, instead of ending the program, unsaved,
+// by a signal. Called first, before anything is written.
+void survive_failed_writes();
+
+// The error the last failed system call left.
+std::error_code last_error();
+
+// Writes all of bytes, retrying interrupted and short writes and waiting
+// out a full non-blocking descriptor.
+std::error_code write_all(FileHandle file, std::string_view bytes);
+
+struct ReadSome {
+    std::size_t size = 0; // 0 at end of file
+    std::error_code error;
+};
+
+// Reads what has arrived, up to buffer.size() bytes, waiting for at least
+// one byte or the end of file on a non-blocking descriptor too.
+ReadSome read_some(FileHandle file, std::span<char> buffer);
+
+// Closes file, saying what an error only the close reports.
+std::error_code close_file(FileHandle file);
+
+struct Opened {
+    FileHandle file = no_file; // no_file when it could not be opened
+    std::error_code error;
+};
+
+// Opens a named file to read it, without letting it become the
+// controlling terminal; a FIFO with no writer reads as empty rather than
+// waiting for one.
+Opened open_to_read(const std::filesystem::path& path);
+
+// Appends to `into` what file holds, up to `most` bytes, reading until then
+// or the end of file; a longer file costs no more than `most` bytes.
+std::error_code read_up_to(FileHandle file, std::string& into, std::size_t most);
+
+// What tells one file from another, whatever names it has.
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const FileId&, const FileId&) = default;
+};
+
+// The file a name leads to, following symbolic links as opening it would;
+// none where nothing can be looked at there.
+std::optional<FileId> file_id(const std::filesystem::path& path);
+
+// The file open as `file`; none if it is not open.
+std::optional<FileId> file_id(FileHandle file);
+
+// Whether what stands at path, not following a symbolic link, is a
+// regular file or nothing: the only things a replacement may take the
+// place of without harm (replacing a device as root would remove it).
+bool regular_or_absent(const std::filesystem::path& path);
+
+// A page, the most a pipe or terminal usually reads or writes at once.
+inline constexpr std::size_t descriptor_buffer_size = 4096;
+
+} // namespace dass42
