@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <istream>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,8 +14,6 @@
 #include "report/result_file.hpp"
 
 namespace {
-
-constexpr int misused = 2;
 
 // The questionnaire, and why it stopped if it did not finish.
 bool interview(std::istream& in, std::ostream& out, const dass42::DescriptorInput& console_in)
@@ -42,7 +41,7 @@ int run(const std::vector<std::string>& arguments)
     const dass42::CommandLine command = dass42::parse_command_line(arguments);
     if (command.unexpected) {
         dass42::report_unexpected_argument(dass42::error_output(), *command.unexpected);
-        return misused;
+        return dass42::misused;
     }
     dass42::DescriptorInput console_in(dass42::standard_input());
     std::istream in(&console_in);
@@ -66,7 +65,8 @@ int run(const std::vector<std::string>& arguments)
 int main(int argc, char** argv)
 {
     try {
-        return run(dass42::start_program("dass42", argc, argv));
+        const std::optional<std::vector<std::string>> arguments = dass42::start_program("dass42", argc, argv);
+        return arguments ? run(*arguments) : dass42::misused;
     } catch (const std::bad_alloc&) {
         // The save removes its own temporary, so the earlier result file
         // stands as it was.

@@ -12,22 +12,33 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 # tests exercise what ships. Fortification needs the optimiser, and stays
 # out of sanitized builds, whose own checks of the same calls it would get
 # in the way of.
-target_compile_options(dass42_options INTERFACE -fPIE -fstack-protector-strong)
-# A static position-independent executable keeps the address randomisation
-# of -pie while needing no shared library at all. Where the C library has
-# no start file for it (rcrt1.o: Debian's armhf, riscv64, ppc64el and
-# s390x), the static program is a plain -static one.
-if(DASS42_STATIC)
-  set(CMAKE_REQUIRED_FLAGS -fPIE)
-  set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie)
-  check_cxx_source_compiles("int main() { return 0; }" DASS42_HAS_STATIC_PIE)
-  unset(CMAKE_REQUIRED_FLAGS)
-  unset(CMAKE_REQUIRED_LINK_OPTIONS)
-  target_link_options(dass42_options INTERFACE $<IF:$<BOOL:${DASS42_HAS_STATIC_PIE}>,-static-pie,-static>)
+if(WIN32)
+  # Windows' own protections: address randomisation with high entropy and
+  # no executable data. Linked static, the programs need no DLL but
+  # Windows' own; the stack protector and fortification need libssp. No
+  # time stamp in the PE header, so that a build can be reproduced.
+  target_compile_options(dass42_options INTERFACE -fstack-protector-strong)
+  target_link_options(dass42_options INTERFACE -static -fstack-protector-strong
+    LINKER:--dynamicbase,--high-entropy-va,--nxcompat,--no-insert-timestamp)
+  target_link_libraries(dass42_options INTERFACE ssp)
 else()
-  target_link_options(dass42_options INTERFACE -pie)
+  target_compile_options(dass42_options INTERFACE -fPIE -fstack-protector-strong)
+  # A static position-independent executable keeps the address randomisation
+  # of -pie while needing no shared library at all. Where the C library has
+  # no start file for it (rcrt1.o: Debian's armhf, riscv64, ppc64el and
+  # s390x), the static program is a plain -static one.
+  if(DASS42_STATIC)
+    set(CMAKE_REQUIRED_FLAGS -fPIE)
+    set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie)
+    check_cxx_source_compiles("int main() { return 0; }" DASS42_HAS_STATIC_PIE)
+    unset(CMAKE_REQUIRED_FLAGS)
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    target_link_options(dass42_options INTERFACE $<IF:$<BOOL:${DASS42_HAS_STATIC_PIE}>,-static-pie,-static>)
+  else()
+    target_link_options(dass42_options INTERFACE -pie)
+  endif()
+  target_link_options(dass42_options INTERFACE LINKER:-z,relro,-z,now)
 endif()
-target_link_options(dass42_options INTERFACE LINKER:-z,relro,-z,now)
 # Each processor's own protections: control-flow enforcement exists on x86
 # alone, branch protection (pointer authentication, BTI) on aarch64 alone.
 # A flag the compiler only warns about counts as missing.

@@ -17,11 +17,15 @@ std::string& name_of_program()
 
 } // namespace
 
-std::vector<std::string> start_program(std::string_view name, int argc, char** argv)
+std::optional<std::vector<std::string>> start_program(std::string_view name, int argc, char** argv)
 {
     survive_failed_writes();
     name_of_program() = name;
-    return {argv + (argc > 0 ? 1 : 0), argv + argc};
+    std::optional<std::vector<std::string>> arguments = program_arguments(argc, argv);
+    if (!arguments) {
+        report("an argument is not valid Unicode text");
+    }
+    return arguments;
 }
 
 std::ostream& error_output()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -12,8 +13,12 @@ namespace dass42 {
 
 // Set-up, before anything is written: failed writes made survivable, the
 // program's name kept for its messages, and its arguments (after its own
-// name) given as UTF-8 text.
-std::vector<std::string> start_program(std::string_view name, int argc, char** argv);
+// name) given as UTF-8 text; none, said on standard error, where one is
+// not text, which the program answers with its status for misuse.
+std::optional<std::vector<std::string>> start_program(std::string_view name, int argc, char** argv);
+
+// The status of a command line that was not understood.
+inline constexpr int misused = 2;
 
 // Standard error, written through the system layer as each line is
 // complete and never closed by hand: a message must not wait in a buffer

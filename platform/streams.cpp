@@ -4,6 +4,22 @@
 
 namespace dass42 {
 
+std::error_code read_up_to(FileHandle file, std::string& into, std::size_t most)
+{
+    const std::size_t start = into.size();
+    into.resize(start + most);
+    std::size_t filled = start;
+    while (filled < into.size()) {
+        const ReadSome got = read_some(file, {into.data() + filled, into.size() - filled});
+        if (got.error || got.size == 0) {
+            into.resize(filled);
+            return got.error;
+        }
+        filled += got.size;
+    }
+    return {};
+}
+
 DescriptorInput::DescriptorInput(FileHandle file) : descriptor(file)
 {
     setg(buffer.data(), buffer.data(), buffer.data());

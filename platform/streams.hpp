@@ -3,11 +3,16 @@
 #include <array>
 #include <cstddef>
 #include <streambuf>
+#include <string>
 #include <system_error>
 
 #include "platform/system.hpp"
 
 namespace dass42 {
+
+// Appends to `into` what file holds, up to `most` bytes, reading until then
+// or the end of file; a longer file costs no more than `most` bytes.
+std::error_code read_up_to(FileHandle file, std::string& into, std::size_t most);
 
 // Input from a file that waits out a non-blocking descriptor
 // and keeps why a failed read failed, which a standard stream cannot: to

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 // The operating system as the programs see it: one narrow interface,
 // made by posix/ on Linux and by windows/ on Windows, of which one is
@@ -27,6 +28,13 @@ FileHandle standard_error();
 // as a write that is reported, instead of ending the program, unsaved,
 // by a signal. Called first, before anything is written.
 void survive_failed_writes();
+
+// The program's arguments after its own name, as UTF-8 text; none where
+// one is not text (on Windows, an unpaired surrogate).
+std::optional<std::vector<std::string>> program_arguments(int argc, char** argv);
+
+// A path named by UTF-8 text, as a user typed it.
+std::filesystem::path path_from_utf8(std::string_view name);
 
 // The error the last failed system call left.
 std::error_code last_error();
@@ -56,10 +64,6 @@ struct Opened {
 // controlling terminal; a FIFO with no writer reads as empty rather than
 // waiting for one.
 Opened open_to_read(const std::filesystem::path& path);
-
-// Appends to `into` what file holds, up to `most` bytes, reading until then
-// or the end of file; a longer file costs no more than `most` bytes.
-std::error_code read_up_to(FileHandle file, std::string& into, std::size_t most);
 
 // What tells one file from another, whatever names it has.
 struct FileId {

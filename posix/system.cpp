@@ -63,6 +63,16 @@ void survive_failed_writes()
     static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
 }
 
+std::optional<std::vector<std::string>> program_arguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+std::filesystem::path path_from_utf8(std::string_view name)
+{
+    return std::string(name);
+}
+
 FileHandle standard_input()
 {
     return STDIN_FILENO;
@@ -145,22 +155,6 @@ Opened open_to_read(const std::filesystem::path& path)
     // The caller closes what it was given.
     // cppcheck-suppress resourceLeak
     return {.file = fd, .error = {}};
-}
-
-std::error_code read_up_to(FileHandle file, std::string& into, std::size_t most)
-{
-    const std::size_t start = into.size();
-    into.resize(start + most);
-    std::size_t filled = start;
-    while (filled < into.size()) {
-        const ReadSome got = read_some(file, {into.data() + filled, into.size() - filled});
-        if (got.error || got.size == 0) {
-            into.resize(filled);
-            return got.error;
-        }
-        filled += got.size;
-    }
-    return {};
 }
 
 } // namespace dass42

@@ -9,6 +9,7 @@
 
 #include "platform/program.hpp"
 #include "platform/replace_file.hpp"
+#include "platform/streams.hpp"
 #include "platform/system.hpp"
 #include "report/characters.hpp"
 #include "tabulate/csv_table.hpp"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int misused = 2;
 constexpr std::string_view standard_input = "-";
 
 void print_usage(std::ostream& out)
@@ -58,8 +58,8 @@ void report_misuse(std::string_view what)
 bool tabulate(const std::string& name, std::string& row, std::string& bytes)
 {
     const bool is_standard_input = name == standard_input;
-    const dass42::Opened opened =
-        is_standard_input ? dass42::Opened{.file = dass42::standard_input(), .error = {}} : dass42::open_to_read(name);
+    const dass42::Opened opened = is_standard_input ? dass42::Opened{.file = dass42::standard_input(), .error = {}}
+                                                    : dass42::open_to_read(dass42::path_from_utf8(name));
     if (opened.error) {
         dass42::report(dass42::escaped_for_message(name), opened.error.message());
         return false;
@@ -142,12 +142,13 @@ bool finish_output(Destination& to, bool any_row)
 // it would destroy a participant's record with the table.
 bool reads_from(const std::string& output, const std::vector<std::string>& files)
 {
-    const std::optional<dass42::FileId> replaced = dass42::file_id(output);
+    const std::optional<dass42::FileId> replaced = dass42::file_id(dass42::path_from_utf8(output));
     if (!replaced) {
         return false;
     }
     return std::ranges::any_of(files, [&](const std::string& name) {
-        return (name == standard_input ? dass42::file_id(dass42::standard_input()) : dass42::file_id(name)) == replaced;
+        return (name == standard_input ? dass42::file_id(dass42::standard_input())
+                                       : dass42::file_id(dass42::path_from_utf8(name))) == replaced;
     });
 }
 
@@ -156,7 +157,7 @@ int run(const std::vector<std::string>& arguments)
     dass42::Options options = dass42::parse_options(arguments);
     if (!options.misuse.empty()) {
         report_misuse(options.misuse);
-        return misused;
+        return dass42::misused;
     }
     if (options.help || options.version) {
         std::ostringstream text;
@@ -175,15 +176,15 @@ int run(const std::vector<std::string>& arguments)
     if (to.output) {
         const std::string shown = dass42::escaped_for_message(*to.output);
         // As root, -o /dev/null must never replace the device.
-        if (!dass42::regular_or_absent(*to.output)) {
+        if (!dass42::regular_or_absent(dass42::path_from_utf8(*to.output))) {
             dass42::report(shown, "not a regular file; it is left as it is");
-            return misused;
+            return dass42::misused;
         }
         if (reads_from(*to.output, options.files)) {
             dass42::report(shown, "is one of the files to read; it is left as it is");
-            return misused;
+            return dass42::misused;
         }
-        to.file = dass42::open_replacement(*to.output);
+        to.file = dass42::open_replacement(dass42::path_from_utf8(*to.output));
         if (to.file.error) {
             dass42::report("could not save the table to " + shown, to.file.error.message());
             return EXIT_FAILURE;
@@ -211,7 +212,8 @@ int run(const std::vector<std::string>& arguments)
 int main(int argc, char** argv)
 {
     try {
-        return run(dass42::start_program("dass42-csv", argc, argv));
+        const std::optional<std::vector<std::string>> arguments = dass42::start_program("dass42-csv", argc, argv);
+        return arguments ? run(*arguments) : dass42::misused;
     } catch (const std::bad_alloc&) {
         return dass42::report_out_of_memory();
     }

@@ -1,0 +1,306 @@
+#include "platform/replace_file.hpp"
+
+#include <windows.h>
+
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "platform/system.hpp"
+#include "windows/access.hpp"
+#include "windows/text.hpp"
+
+// The replacement on Windows: a temporary beside the target, created with
+// its access set and marked for deletion from the start, so that a
+// process ended at any moment leaves nothing; the mark is taken off just
+// before the temporary is renamed over the target through its handle.
+
+namespace dass42 {
+
+namespace {
+
+// ---- Console events held -----------------------------------------------
+
+// Ctrl+C and Ctrl+Break while the file is named and flushed wait for the
+// save, and end the program once it is done; a console close, logoff or
+// shutdown waits for the save too, but not past the few seconds Windows
+// gives a process before it ends it.
+std::atomic<bool> saving{false};
+std::atomic<bool> interrupted{false};
+
+BOOL WINAPI on_console_event(DWORD event)
+{
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+        interrupted = true;
+        return TRUE;
+    }
+    constexpr int most_waits = 80;
+    constexpr DWORD wait_ms = 50;
+    for (int waited = 0; saving && waited < most_waits; ++waited) {
+        ::Sleep(wait_ms);
+    }
+    return FALSE;
+}
+
+struct EventHold {
+    bool holding = false;
+
+    EventHold() : holding(::SetConsoleCtrlHandler(on_console_event, TRUE) != 0) { saving = true; }
+    ~EventHold()
+    {
+        saving = false;
+        if (holding) {
+            ::SetConsoleCtrlHandler(on_console_event, FALSE);
+        }
+        if (interrupted) {
+            // As the default handler ends a program on Ctrl+C.
+            ::ExitProcess(STATUS_CONTROL_C_EXIT);
+        }
+    }
+    EventHold(const EventHold&) = delete;
+    EventHold& operator=(const EventHold&) = delete;
+};
+
+// ---- Access --------------------------------------------------------------
+
+// The SID of the account the program runs as, as text.
+std::wstring runner_sid()
+{
+    HANDLE token = nullptr;
+    if (::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token) == 0) {
+        return {};
+    }
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::string buffer(size, '\0');
+    std::wstring text;
+    if (::GetTokenInformation(token, TokenUser, buffer.data(), size, &size) != 0) {
+        const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data()); // NOLINT
+        wchar_t* sid = nullptr;
+        if (::ConvertSidToStringSidW(user->User.Sid, &sid) != 0) {
+            text = sid;
+            ::LocalFree(sid);
+        }
+    }
+    ::CloseHandle(token);
+    return text;
+}
+
+// The owner and DACL of the regular file at target, if one is there.
+std::optional<EarlierAccess> earlier_access(const std::wstring& target)
+{
+    const HANDLE handle =
+        ::CreateFileW(target.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    std::optional<EarlierAccess> earlier;
+    BY_HANDLE_FILE_INFORMATION info{};
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    PSID owner = nullptr;
+    PACL dacl = nullptr;
+    const bool regular = ::GetFileInformationByHandle(handle, &info) != 0 &&
+                         (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+    if (regular && ::GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                                     &owner, nullptr, &dacl, nullptr, &descriptor) == ERROR_SUCCESS) {
+        wchar_t* owner_text = nullptr;
+        wchar_t* dacl_text = nullptr;
+        if (::ConvertSidToStringSidW(owner, &owner_text) != 0 &&
+            ::ConvertSecurityDescriptorToStringSecurityDescriptorW(
+                descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &dacl_text, nullptr) != 0) {
+            earlier = EarlierAccess{.owner = owner_text, .dacl = dacl_text};
+        }
+        ::LocalFree(owner_text);
+        ::LocalFree(dacl_text);
+        ::LocalFree(descriptor);
+    }
+    ::CloseHandle(handle);
+    return earlier;
+}
+
+// ---- The temporary -------------------------------------------------------
+
+bool mark_for_deletion(HANDLE handle, bool marked)
+{
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = marked ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+// FileRenameInfoEx, which MinGW-w64's headers declare only for a later
+// Windows 10 than they can be told of.
+constexpr auto rename_info_ex = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+
+// Renames the file open as handle to target, replacing what is there:
+// with POSIX semantics where the system has them (the name is taken over
+// even while another program holds the earlier file open), else the
+// classic replacement.
+bool rename_over(HANDLE handle, const std::wstring& target)
+{
+    const std::size_t bytes = sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t);
+    std::string buffer(bytes, '\0');
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data()); // NOLINT
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    target.copy(static_cast<wchar_t*>(rename->FileName), target.size());
+    rename->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+    if (::SetFileInformationByHandle(handle, rename_info_ex, rename, static_cast<DWORD>(bytes)) != 0) {
+        return true;
+    }
+    rename->Flags = 0;
+    rename->ReplaceIfExists = TRUE;
+    return ::SetFileInformationByHandle(handle, FileRenameInfo, rename, static_cast<DWORD>(bytes)) != 0;
+}
+
+// The six characters after the target's name that make a temporary's.
+std::wstring suffix(std::uint64_t seed)
+{
+    constexpr std::wstring_view letters = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::wstring text(6, L' ');
+    for (wchar_t& c : text) {
+        c = letters[static_cast<std::size_t>(seed % letters.size())];
+        seed /= letters.size();
+    }
+    return text;
+}
+
+} // namespace
+
+struct ReplacementFile::State {
+    std::wstring target;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+
+    State() = default;
+    ~State()
+    {
+        // Still marked for deletion: closing it removes it.
+        if (handle != INVALID_HANDLE_VALUE) {
+            mark_for_deletion(handle, true);
+            ::CloseHandle(handle);
+        }
+    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+};
+
+ReplacementFile::ReplacementFile() = default;
+ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept = default;
+ReplacementFile& ReplacementFile::operator=(ReplacementFile&& other) noexcept = default;
+
+ReplacementFile::~ReplacementFile()
+{
+    abandon_replacement(*this);
+}
+
+ReplacementFile open_replacement(const std::filesystem::path& target)
+{
+    ReplacementFile replacement;
+    replacement.state = std::make_unique<ReplacementFile::State>();
+    ReplacementFile::State& state = *replacement.state;
+    state.target = target.wstring();
+    const std::wstring access = new_file_access(earlier_access(state.target), runner_sid());
+    SECURITY_ATTRIBUTES attributes{
+        .nLength = sizeof(SECURITY_ATTRIBUTES), .lpSecurityDescriptor = nullptr, .bInheritHandle = FALSE};
+    if (::ConvertStringSecurityDescriptorToSecurityDescriptorW(access.c_str(), SDDL_REVISION_1,
+                                                               &attributes.lpSecurityDescriptor, nullptr) == 0) {
+        replacement.error = last_error();
+        replacement.state.reset();
+        return replacement;
+    }
+    const auto seed = ::GetTickCount64() ^ (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 32U);
+    constexpr int attempts = 100;
+    for (int attempt = 0; attempt < attempts && state.handle == INVALID_HANDLE_VALUE; ++attempt) {
+        const std::wstring name = state.target + L"." + suffix(seed + static_cast<std::uint64_t>(attempt));
+        state.handle = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, &attributes, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (state.handle == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) {
+            break;
+        }
+    }
+    if (state.handle == INVALID_HANDLE_VALUE) {
+        replacement.error = last_error();
+        replacement.state.reset();
+    } else if (!mark_for_deletion(state.handle, true)) {
+        replacement.error = last_error();
+        replacement.state.reset();
+    }
+    ::LocalFree(attributes.lpSecurityDescriptor);
+    return replacement;
+}
+
+std::error_code write_replacement(ReplacementFile& replacement, std::string_view content)
+{
+    if (!replacement.state) {
+        return replacement.error ? replacement.error : std::make_error_code(std::errc::bad_file_descriptor);
+    }
+    if (!replacement.error) {
+        replacement.error = write_all(reinterpret_cast<FileHandle>(replacement.state->handle), content); // NOLINT
+    }
+    return replacement.error;
+}
+
+Replacement commit_replacement(ReplacementFile& replacement)
+{
+    if (!replacement.state) {
+        return {.in_place = false, .error = replacement.error, .leftover = {}};
+    }
+    const EventHold held;
+    ReplacementFile::State& state = *replacement.state;
+    Replacement result{.in_place = false, .error = replacement.error, .leftover = {}};
+    if (!result.error && ::FlushFileBuffers(state.handle) == 0) {
+        result.error = last_error();
+    }
+    if (!result.error) {
+        // A target another program holds open (an editor, a scanner) is
+        // tried again for about a second in all.
+        constexpr int tries = 20;
+        constexpr DWORD pause_ms = 50;
+        for (int attempt = 0; attempt < tries; ++attempt) {
+            if (!mark_for_deletion(state.handle, false)) {
+                result.error = last_error();
+                break;
+            }
+            if (rename_over(state.handle, state.target)) {
+                result.in_place = true;
+                result.error = {};
+                break;
+            }
+            const DWORD error = ::GetLastError();
+            result.error = {static_cast<int>(error), windows_category()};
+            mark_for_deletion(state.handle, true);
+            if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) {
+                break;
+            }
+            ::Sleep(pause_ms);
+        }
+    }
+    if (result.in_place) {
+        if (::FlushFileBuffers(state.handle) == 0) {
+            result.error = last_error();
+        }
+        ::CloseHandle(std::exchange(state.handle, INVALID_HANDLE_VALUE));
+    }
+    replacement.state.reset();
+    return result;
+}
+
+void abandon_replacement(ReplacementFile& replacement)
+{
+    replacement.state.reset();
+}
+
+Replacement replace_file(const std::filesystem::path& target, std::string_view content)
+{
+    // Held from before the file exists; the commit holds them again.
+    const EventHold held;
+    ReplacementFile replacement = open_replacement(target);
+    static_cast<void>(write_replacement(replacement, content));
+    return commit_replacement(replacement);
+}
+
+} // namespace dass42
