@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/streams.hpp"
+#include "posix_support.hpp"
 #include "support.hpp"
 
 namespace dass42 {

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "posix_support.hpp"
 #include "run_program.hpp"
 #include "support.hpp"
 

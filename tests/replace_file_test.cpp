@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/replace_file.hpp"
+#include "posix_support.hpp"
 #include "seccomp_refusal.hpp"
 #include "support.hpp"
 

@@ -1,5 +1,6 @@
 #include "run_program.hpp"
 
+#include "posix_support.hpp"
 #include "support.hpp"
 
 #include <algorithm>

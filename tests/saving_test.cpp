@@ -27,6 +27,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "posix_support.hpp"
 #include "run_program.hpp"
 #include "support.hpp"
 

@@ -1,43 +1,28 @@
 #include "support.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
-#include <sstream>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <stdexcept>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace dass42::test {
 
-Pipe::Pipe()
-{
-    std::array<int, 2> ends{};
-    if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    read_end = ends[0];
-    write_end = ends[1];
-}
-
-Pipe::~Pipe()
-{
-    for (const int fd : {read_end, write_end}) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-}
-
 ScratchDir::ScratchDir(const std::filesystem::path& base)
 {
-    std::string pattern = (base / "dass42-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a scratch directory");
+    // A new name each try, made by nobody else: create_directory says
+    // whether it made the directory or found one there.
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = base / ("dass42-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(path)) {
+            std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+            return;
+        }
     }
-    path = pattern;
+    throw std::runtime_error("cannot create a scratch directory");
 }
 
 ScratchDir::~ScratchDir()
@@ -64,15 +49,6 @@ void write_file(const std::filesystem::path& path, const std::string& content)
     }
 }
 
-mode_t mode_of(const std::filesystem::path& path)
-{
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
-        return 0;
-    }
-    return info.st_mode & 07777;
-}
-
 std::vector<std::string> entries(const std::filesystem::path& directory)
 {
     std::vector<std::string> names;
@@ -81,30 +57,6 @@ std::vector<std::string> entries(const std::filesystem::path& directory)
     }
     std::ranges::sort(names);
     return names;
-}
-
-std::vector<std::string> command_for(const std::string& program)
-{
-    std::vector<std::string> words;
-#ifdef DASS42_EMULATOR
-    std::istringstream emulator(DASS42_EMULATOR);
-    for (std::string word; emulator >> word;) {
-        words.push_back(word);
-    }
-#endif
-    words.push_back(program);
-    return words;
-}
-
-std::vector<char*> argv_of(std::vector<std::string>& words)
-{
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    return argv;
 }
 
 std::string fixture(const std::string& name)

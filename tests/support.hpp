@@ -6,22 +6,9 @@
 #include <string>
 #include <vector>
 
-#include <sys/types.h>
-
 #include "instrument/scoring.hpp"
 
 namespace dass42::test {
-
-// A pipe whose ends are closed with it, unless taken (set to -1) first.
-struct Pipe {
-    int read_end = -1;
-    int write_end = -1;
-
-    Pipe();
-    ~Pipe();
-    Pipe(const Pipe&) = delete;
-    Pipe& operator=(const Pipe&) = delete;
-};
 
 // A fresh empty directory under the system's temporary directory, or
 // under base, removed with everything in it when the test is done.
@@ -40,10 +27,6 @@ struct ScratchDir {
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, const std::string& content);
 
-// The permission bits of what is at path (a link's own, not its target's);
-// 0 if nothing is.
-mode_t mode_of(const std::filesystem::path& path);
-
 // The names in a directory, sorted.
 std::vector<std::string> entries(const std::filesystem::path& directory);
 
@@ -55,13 +38,6 @@ inline constexpr bool emulated = true;
 #else
 inline constexpr bool emulated = false;
 #endif
-
-// The words that start a built program: the program, after the emulator's
-// where there is one.
-std::vector<std::string> command_for(const std::string& program);
-
-// argv for execv from words, which must outlive it.
-std::vector<char*> argv_of(std::vector<std::string>& words);
 
 // A checked-in expected file, or input, under tests/fixtures.
 std::string fixture(const std::string& name);

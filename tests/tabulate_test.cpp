@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "posix_support.hpp"
 #include "run_program.hpp"
 #include "support.hpp"
 

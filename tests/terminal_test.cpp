@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "posix_support.hpp"
 #include "support.hpp"
 
 namespace dass42::test {

@@ -40,7 +40,10 @@ std::wstring protected_dacl(std::wstring_view dacl)
 
 std::wstring new_file_access(const std::optional<EarlierAccess>& earlier, std::wstring_view runner)
 {
-    if (earlier && earlier->owner == runner && earlier->dacl.starts_with(L"D:")) {
+    // A null DACL (everyone may do anything) lends nothing: the new file
+    // is not to be opened to everyone because the earlier one was.
+    if (earlier && earlier->owner == runner && earlier->dacl.starts_with(L"D:") &&
+        earlier->dacl.find(L"NO_ACCESS_CONTROL") == std::wstring::npos) {
         return L"O:" + std::wstring(runner) + protected_dacl(earlier->dacl);
     }
     return L"O:" + std::wstring(runner) + L"D:P(A;;FA;;;" + std::wstring(runner) + L")(A;;FA;;;SY)";

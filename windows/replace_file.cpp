@@ -67,60 +67,78 @@ struct EventHold {
 
 // ---- Access --------------------------------------------------------------
 
+// A handle, and memory LocalAlloc gave, released on every way out:
+// running out of memory included.
+struct OwnedHandle {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+
+    explicit OwnedHandle(HANDLE opened) : handle(opened) {}
+    ~OwnedHandle()
+    {
+        if (handle != INVALID_HANDLE_VALUE && handle != nullptr) {
+            ::CloseHandle(handle);
+        }
+    }
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+};
+
+template <typename T>
+struct LocalMemory {
+    T memory = nullptr;
+
+    LocalMemory() = default;
+    ~LocalMemory() { ::LocalFree(memory); }
+    LocalMemory(const LocalMemory&) = delete;
+    LocalMemory& operator=(const LocalMemory&) = delete;
+};
+
 // The SID of the account the program runs as, as text.
 std::wstring runner_sid()
 {
-    HANDLE token = nullptr;
-    if (::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token) == 0) {
+    HANDLE opened = nullptr;
+    if (::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &opened) == 0) {
         return {};
     }
+    const OwnedHandle token(opened);
     DWORD size = 0;
-    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    ::GetTokenInformation(token.handle, TokenUser, nullptr, 0, &size);
     std::string buffer(size, '\0');
-    std::wstring text;
-    if (::GetTokenInformation(token, TokenUser, buffer.data(), size, &size) != 0) {
-        const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data()); // NOLINT
-        wchar_t* sid = nullptr;
-        if (::ConvertSidToStringSidW(user->User.Sid, &sid) != 0) {
-            text = sid;
-            ::LocalFree(sid);
-        }
+    LocalMemory<wchar_t*> sid;
+    if (::GetTokenInformation(token.handle, TokenUser, buffer.data(), size, &size) == 0 ||
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the buffer holds a TOKEN_USER
+        ::ConvertSidToStringSidW(reinterpret_cast<const TOKEN_USER*>(buffer.data())->User.Sid, &sid.memory) == 0) {
+        return {};
     }
-    ::CloseHandle(token);
-    return text;
+    return sid.memory;
 }
 
 // The owner and DACL of the regular file at target, if one is there.
 std::optional<EarlierAccess> earlier_access(const std::wstring& target)
 {
-    const HANDLE handle =
-        ::CreateFileW(target.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
+    const OwnedHandle file(::CreateFileW(target.c_str(), READ_CONTROL,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (file.handle == INVALID_HANDLE_VALUE || ::GetFileInformationByHandle(file.handle, &info) == 0 ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
         return std::nullopt;
     }
-    std::optional<EarlierAccess> earlier;
-    BY_HANDLE_FILE_INFORMATION info{};
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    LocalMemory<PSECURITY_DESCRIPTOR> descriptor;
     PSID owner = nullptr;
     PACL dacl = nullptr;
-    const bool regular = ::GetFileInformationByHandle(handle, &info) != 0 &&
-                         (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
-    if (regular && ::GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                                     &owner, nullptr, &dacl, nullptr, &descriptor) == ERROR_SUCCESS) {
-        wchar_t* owner_text = nullptr;
-        wchar_t* dacl_text = nullptr;
-        if (::ConvertSidToStringSidW(owner, &owner_text) != 0 &&
-            ::ConvertSecurityDescriptorToStringSecurityDescriptorW(
-                descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &dacl_text, nullptr) != 0) {
-            earlier = EarlierAccess{.owner = owner_text, .dacl = dacl_text};
-        }
-        ::LocalFree(owner_text);
-        ::LocalFree(dacl_text);
-        ::LocalFree(descriptor);
+    if (::GetSecurityInfo(file.handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
+                          nullptr, &dacl, nullptr, &descriptor.memory) != ERROR_SUCCESS) {
+        return std::nullopt;
     }
-    ::CloseHandle(handle);
-    return earlier;
+    LocalMemory<wchar_t*> owner_text;
+    LocalMemory<wchar_t*> dacl_text;
+    if (::ConvertSidToStringSidW(owner, &owner_text.memory) == 0 ||
+        ::ConvertSecurityDescriptorToStringSecurityDescriptorW(
+            descriptor.memory, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &dacl_text.memory, nullptr) == 0) {
+        return std::nullopt;
+    }
+    return EarlierAccess{.owner = owner_text.memory, .dacl = dacl_text.memory};
 }
 
 // ---- The temporary -------------------------------------------------------
@@ -204,14 +222,15 @@ ReplacementFile open_replacement(const std::filesystem::path& target)
     ReplacementFile::State& state = *replacement.state;
     state.target = target.wstring();
     const std::wstring access = new_file_access(earlier_access(state.target), runner_sid());
-    SECURITY_ATTRIBUTES attributes{
-        .nLength = sizeof(SECURITY_ATTRIBUTES), .lpSecurityDescriptor = nullptr, .bInheritHandle = FALSE};
-    if (::ConvertStringSecurityDescriptorToSecurityDescriptorW(access.c_str(), SDDL_REVISION_1,
-                                                               &attributes.lpSecurityDescriptor, nullptr) == 0) {
+    LocalMemory<PSECURITY_DESCRIPTOR> descriptor;
+    if (::ConvertStringSecurityDescriptorToSecurityDescriptorW(access.c_str(), SDDL_REVISION_1, &descriptor.memory,
+                                                               nullptr) == 0) {
         replacement.error = last_error();
         replacement.state.reset();
         return replacement;
     }
+    SECURITY_ATTRIBUTES attributes{
+        .nLength = sizeof(SECURITY_ATTRIBUTES), .lpSecurityDescriptor = descriptor.memory, .bInheritHandle = FALSE};
     const auto seed = ::GetTickCount64() ^ (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 32U);
     constexpr int attempts = 100;
     for (int attempt = 0; attempt < attempts && state.handle == INVALID_HANDLE_VALUE; ++attempt) {
@@ -229,7 +248,6 @@ ReplacementFile open_replacement(const std::filesystem::path& target)
         replacement.error = last_error();
         replacement.state.reset();
     }
-    ::LocalFree(attributes.lpSecurityDescriptor);
     return replacement;
 }
 

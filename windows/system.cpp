@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cwctype>
 #include <utility>
 
