@@ -38,6 +38,7 @@ std::wstring protected_dacl(std::wstring_view dacl)
 
 } // namespace
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 std::wstring new_file_access(const std::optional<EarlierAccess>& earlier, std::wstring_view runner)
 {
     // A null DACL (everyone may do anything) lends nothing: the new file
