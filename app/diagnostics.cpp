@@ -38,9 +38,4 @@ void report_save(std::ostream& err, const std::filesystem::path& path, const Rep
     }
 }
 
-void report_unwritable_output(std::ostream& err, std::error_code error)
-{
-    err << "dass42: could not write to standard output: " << error.message() << '\n';
-}
-
 } // namespace dass42

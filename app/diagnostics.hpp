@@ -22,6 +22,4 @@ void report_incomplete(std::ostream& err, std::size_t answered, std::error_code 
 // Says nothing when the save went as it should.
 void report_save(std::ostream& err, const std::filesystem::path& path, const Replacement& save);
 
-void report_unwritable_output(std::ostream& err, std::error_code error);
-
 } // namespace dass42

@@ -25,17 +25,6 @@ bool interview(std::istream& in, std::ostream& out, const dass42::DescriptorInpu
     return succeeded(run);
 }
 
-// Closes standard output and says why it failed, if it did: a write
-// refused during the run, or an error only the close reports.
-bool close_output(dass42::DescriptorOutput& console)
-{
-    console.close();
-    if (console.error()) {
-        dass42::report_unwritable_output(dass42::error_output(), console.error());
-    }
-    return !console.error();
-}
-
 int run(const std::vector<std::string>& arguments)
 {
     const dass42::CommandLine command = dass42::parse_command_line(arguments);
@@ -56,7 +45,9 @@ int run(const std::vector<std::string>& arguments)
     case dass42::Request::Version: dass42::print_version(out, DASS42_VERSION); break;
     case dass42::Request::Interview: done = interview(in, out, console_in); break;
     }
-    const bool shown = close_output(console_out);
+    // A write refused during the run, or an error only the close reports.
+    console_out.close();
+    const bool shown = dass42::output_written(console_out.error());
     return done && shown ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 

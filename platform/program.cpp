@@ -46,6 +46,14 @@ void report(std::string_view message)
     error_output() << name_of_program() << ": " << message << '\n';
 }
 
+bool output_written(std::error_code failure)
+{
+    if (failure) {
+        report("could not write to standard output", failure.message());
+    }
+    return !failure;
+}
+
 int report_out_of_memory()
 {
     report("out of memory");

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 // The start and the end every program shares, and its one way of saying
@@ -30,6 +31,10 @@ void report(std::string_view what, std::string_view why);
 
 // "NAME: message", one line on standard error.
 void report(std::string_view message);
+
+// Close-out: says why standard output could not be written, if it could
+// not (`failure`, of a write or of its close); returns whether it was.
+bool output_written(std::error_code failure);
 
 // Running out of memory, said once; returns the status it ends with.
 int report_out_of_memory();

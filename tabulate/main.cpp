@@ -106,13 +106,7 @@ void put(Destination& to, std::string_view text)
 bool close_standard_output(std::error_code error)
 {
     const std::error_code closing = dass42::close_file(dass42::standard_output());
-    if (!error) {
-        error = closing;
-    }
-    if (error) {
-        dass42::report("could not write to standard output", error.message());
-    }
-    return !error;
+    return dass42::output_written(error ? error : closing);
 }
 
 // Puts the table in the -o file's place. A run that made no row leaves

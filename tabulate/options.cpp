@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "report/characters.hpp"
@@ -47,6 +49,66 @@ const LongOption* long_option_named(std::string_view typed)
     return found;
 }
 
+// The file an option needs: `attached` to it if given there, else the next
+// word, which is then taken; none if there is no next word.
+std::optional<std::string> file_for(std::optional<std::string_view> attached, std::span<const std::string> arguments,
+                                    std::size_t& at)
+{
+    if (attached) {
+        return std::string(*attached);
+    }
+    if (at + 1 < arguments.size()) {
+        return arguments[++at];
+    }
+    return std::nullopt;
+}
+
+// Takes the long option at arguments[at]; false, with the misuse said,
+// if it is none or lacks its file.
+bool take_long_option(std::span<const std::string> arguments, std::size_t& at, Options& options)
+{
+    const std::string& argument = arguments[at];
+    const std::size_t equals = argument.find('=');
+    const LongOption* option = long_option_named(std::string_view(argument).substr(2, equals - 2));
+    if (option == nullptr || (option->option != Long::Output && equals != std::string::npos)) {
+        options.misuse = "unrecognized option '" + escaped_for_message(argument) + "'";
+        return false;
+    }
+    switch (option->option) {
+    case Long::Help: options.help = true; break;
+    case Long::Version: options.version = true; break;
+    case Long::Output:
+        const std::optional<std::string_view> attached =
+            equals == std::string::npos ? std::nullopt : std::optional(std::string_view(argument).substr(equals + 1));
+        options.output = file_for(attached, arguments, at);
+        if (!options.output) {
+            options.misuse = requires_a_file(argument);
+            return false;
+        }
+        break;
+    }
+    return true;
+}
+
+// Takes the short option at arguments[at]: -o, the only one, takes the
+// rest of its word as its file, or else the next word.
+bool take_short_option(std::span<const std::string> arguments, std::size_t& at, Options& options)
+{
+    const std::string& argument = arguments[at];
+    if (argument[1] != 'o') {
+        options.misuse = "invalid option -- '" + escaped_for_message(argument.substr(1, 1)) + "'";
+        return false;
+    }
+    const std::optional<std::string_view> attached =
+        argument.size() > 2 ? std::optional(std::string_view(argument).substr(2)) : std::nullopt;
+    options.output = file_for(attached, arguments, at);
+    if (!options.output) {
+        options.misuse = requires_a_file(argument);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // GNU's getopt_long with the short options "o:": options and files in any
@@ -57,7 +119,6 @@ Options parse_options(std::span<const std::string> arguments)
     Options options;
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         const std::string& argument = arguments[at];
-        const bool has_next = at + 1 < arguments.size();
         if (argument == "--") {
             options.files.insert(options.files.end(), arguments.begin() + static_cast<std::ptrdiff_t>(at) + 1,
                                  arguments.end());
@@ -65,48 +126,9 @@ Options parse_options(std::span<const std::string> arguments)
         }
         if (argument.size() < 2 || argument.front() != '-') {
             options.files.push_back(argument);
-            continue;
-        }
-        if (argument.starts_with("--")) {
-            const std::size_t equals = argument.find('=');
-            const std::string_view typed = std::string_view(argument).substr(0, equals);
-            const LongOption* option = long_option_named(typed.substr(2));
-            if (option == nullptr || (option->option != Long::Output && equals != std::string::npos)) {
-                options.misuse = "unrecognized option '" + escaped_for_message(argument) + "'";
-                return options;
-            }
-            switch (option->option) {
-            case Long::Help: options.help = true; break;
-            case Long::Version: options.version = true; break;
-            case Long::Output:
-                if (equals != std::string::npos) {
-                    options.output = argument.substr(equals + 1);
-                } else if (has_next) {
-                    options.output = arguments[++at];
-                } else {
-                    options.misuse = requires_a_file(argument);
-                    return options;
-                }
-                break;
-            }
-            continue;
-        }
-        // Short options, possibly several in one word; -o takes the rest of
-        // the word as its file, or else the next word.
-        for (std::size_t letter = 1; letter < argument.size(); ++letter) {
-            if (argument[letter] != 'o') {
-                options.misuse = "invalid option -- '" + escaped_for_message(argument.substr(letter, 1)) + "'";
-                return options;
-            }
-            if (letter + 1 < argument.size()) {
-                options.output = argument.substr(letter + 1);
-            } else if (has_next) {
-                options.output = arguments[++at];
-            } else {
-                options.misuse = requires_a_file(argument);
-                return options;
-            }
-            break;
+        } else if (!(argument.starts_with("--") ? take_long_option(arguments, at, options)
+                                                : take_short_option(arguments, at, options))) {
+            return options;
         }
     }
     return options;

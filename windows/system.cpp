@@ -140,8 +140,8 @@ std::optional<FileId> id_of(HANDLE handle)
 bool names_a_device(const std::filesystem::path& path)
 {
     std::wstring stem = path.filename().wstring();
-    stem = stem.substr(0, stem.find(L'.'));
-    while (!stem.empty() && (stem.back() == L' ')) {
+    stem.resize(std::min(stem.size(), stem.find(L'.')));
+    while (!stem.empty() && stem.back() == L' ') {
         stem.pop_back();
     }
     for (wchar_t& c : stem) {
