@@ -22,7 +22,7 @@ constexpr std::string_view standard_input = "-";
 
 void print_usage(std::ostream& out)
 {
-    out << "Usage: dass42-csv [-o FILE | --output=FILE] [FILE...]\n"
+    out << "Usage: dass42-csv [-o FILE | --output=FILE] [--bom] [FILE...]\n"
            "       dass42-csv --help | --version\n"
            "\n"
            "Turns result files saved by dass42 into one CSV table: a header row, then\n"
@@ -33,6 +33,8 @@ void print_usage(std::ostream& out)
            "\n"
            "  -o, --output=FILE  write the table to FILE, replaced whole and private to\n"
            "                     you, instead of to standard output\n"
+           "      --bom          start the table with a UTF-8 byte-order mark, which\n"
+           "                     Excel needs to read it as UTF-8\n"
            "\n"
            "Exit status:\n"
            "  0  every file made a row and the table was written\n"
@@ -185,6 +187,11 @@ int run(const std::vector<std::string>& arguments)
         }
     }
     std::string row;
+    if (options.bom) {
+        // What Excel needs to read a CSV file as UTF-8 rather than in the
+        // system's code page.
+        row = "\xEF\xBB\xBF";
+    }
     dass42::append_header(row);
     put(to, row);
     std::string bytes;

@@ -14,15 +14,16 @@ namespace {
 
 // The long options, as GNU's getopt_long takes them: each may be
 // abbreviated to any prefix that names it alone.
-enum class Long { Output, Help, Version };
+enum class Long { Output, Help, Version, Bom };
 struct LongOption {
     std::string_view name;
     Long option;
 };
-inline constexpr std::array<LongOption, 3> long_options{{
+inline constexpr std::array<LongOption, 4> long_options{{
     {"output", Long::Output},
     {"help", Long::Help},
     {"version", Long::Version},
+    {"bom", Long::Bom},
 }};
 
 std::string requires_a_file(std::string_view typed)
@@ -77,6 +78,7 @@ bool take_long_option(std::span<const std::string> arguments, std::size_t& at, O
     switch (option->option) {
     case Long::Help: options.help = true; break;
     case Long::Version: options.version = true; break;
+    case Long::Bom: options.bom = true; break;
     case Long::Output:
         const std::optional<std::string_view> attached =
             equals == std::string::npos ? std::nullopt : std::optional(std::string_view(argument).substr(equals + 1));

@@ -265,6 +265,22 @@ TEST(Tabulate, OptionsAreTakenAsTheGnuToolsTakeThem)
               "dass42-csv: unrecognized option '--help=x'\nTry 'dass42-csv --help' for more information.\n");
 }
 
+// --bom starts the table, on standard output or in -o's file, with the
+// UTF-8 byte-order mark Excel needs; without it there is none.
+TEST(Tabulate, ByteOrderMarkStartsTheTableWhenAsked)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    const std::string bom = "\xEF\xBB\xBF";
+    const Finished shown = tabulate(dir.path, {"--bom", "ones.txt"});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out, bom + header + "ones.txt" + ones_row);
+    const Finished saved = tabulate(dir.path, {"ones.txt", "--bom", "-o", "study.csv"});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(read_file(dir / "study.csv"), bom + header + "ones.txt" + ones_row);
+    EXPECT_EQ(tabulate(dir.path, {"ones.txt"}).out, header + "ones.txt" + ones_row);
+}
+
 // -o writes the table as dass42 writes its result: whole, private to the
 // runner unless it replaces the runner's own file, whose access it keeps.
 // What is there and is not a regular file is refused and left alone.
@@ -361,7 +377,7 @@ TEST(Tabulate, OptionsAreAnsweredBeforeAnythingIsRead)
     };
     const std::string try_help = "Try 'dass42-csv --help' for more information.\n";
     const auto cases = std::to_array<Case>({
-        {{"--help"}, 0, "Usage: dass42-csv [-o FILE | --output=FILE] [FILE...]\n", ""},
+        {{"--help"}, 0, "Usage: dass42-csv [-o FILE | --output=FILE] [--bom] [FILE...]\n", ""},
         {{"--version"}, 0, "dass42-csv " DASS42_VERSION "\n", ""},
         {{"-x"}, 2, "", "dass42-csv: invalid option -- 'x'\n" + try_help},
         {{"--table"}, 2, "", "dass42-csv: unrecognized option '--table'\n" + try_help},
