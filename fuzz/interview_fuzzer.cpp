@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/interview.hpp"
+#include "fuzz/invariant.hpp"
 #include "instrument/rating.hpp"
 #include "report/characters.hpp"
 #include "report/result_file.hpp"
@@ -23,14 +24,6 @@
 namespace {
 
 using namespace dass42;
-
-void require(bool holds, const char* what)
-{
-    if (!holds) {
-        std::cerr << "invariant broken: " << what << '\n';
-        std::abort();
-    }
-}
 
 // A file system in memory where there is one, since complete runs save
 // (and flush to disk) their results on every iteration.

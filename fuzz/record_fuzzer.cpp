@@ -5,11 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <iostream>
 #include <string>
 #include <string_view>
 
+#include "fuzz/invariant.hpp"
 #include "report/characters.hpp"
 #include "tabulate/csv_table.hpp"
 #include "tabulate/record_check.hpp"
@@ -17,14 +16,6 @@
 namespace {
 
 using namespace dass42;
-
-void require(bool holds, const char* what)
-{
-    if (!holds) {
-        std::cerr << "invariant broken: " << what << '\n';
-        std::abort();
-    }
-}
 
 // Whether text is well-formed UTF-8, decoded to code points: each in the
 // shortest form that can hold it, none a surrogate, none past U+10FFFF.
