@@ -50,13 +50,14 @@ const LongOption* long_option_named(std::string_view typed)
     return found;
 }
 
-// The file an option needs: `attached` to it if given there, else the next
-// word, which is then taken; none if there is no next word.
-std::optional<std::string> file_for(std::optional<std::string_view> attached, std::span<const std::string> arguments,
+// The file an option needs: what follows `from` in its own word, or,
+// where `from` is npos, the next word, which is then taken; none if there
+// is no next word.
+std::optional<std::string> file_for(const std::string& word, std::size_t from, std::span<const std::string> arguments,
                                     std::size_t& at)
 {
-    if (attached) {
-        return std::string(*attached);
+    if (from != std::string::npos) {
+        return word.substr(from);
     }
     if (at + 1 < arguments.size()) {
         return arguments[++at];
@@ -80,9 +81,7 @@ bool take_long_option(std::span<const std::string> arguments, std::size_t& at, O
     case Long::Version: options.version = true; break;
     case Long::Bom: options.bom = true; break;
     case Long::Output:
-        const std::optional<std::string_view> attached =
-            equals == std::string::npos ? std::nullopt : std::optional(std::string_view(argument).substr(equals + 1));
-        options.output = file_for(attached, arguments, at);
+        options.output = file_for(argument, equals == std::string::npos ? equals : equals + 1, arguments, at);
         if (!options.output) {
             options.misuse = requires_a_file(argument);
             return false;
@@ -101,9 +100,7 @@ bool take_short_option(std::span<const std::string> arguments, std::size_t& at, 
         options.misuse = "invalid option -- '" + escaped_for_message(argument.substr(1, 1)) + "'";
         return false;
     }
-    const std::optional<std::string_view> attached =
-        argument.size() > 2 ? std::optional(std::string_view(argument).substr(2)) : std::nullopt;
-    options.output = file_for(attached, arguments, at);
+    options.output = file_for(argument, argument.size() > 2 ? 2 : std::string::npos, arguments, at);
     if (!options.output) {
         options.misuse = requires_a_file(argument);
         return false;
