@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <sstream>
@@ -136,9 +137,9 @@ bool finish_output(Destination& to, bool any_row)
 
 // Whether output is one of the files to read, by whatever name: replacing
 // it would destroy a participant's record with the table.
-bool reads_from(const std::string& output, const std::vector<std::string>& files)
+bool reads_from(const std::filesystem::path& output, const std::vector<std::string>& files)
 {
-    const std::optional<dass42::FileId> replaced = dass42::file_id(dass42::path_from_utf8(output));
+    const std::optional<dass42::FileId> replaced = dass42::file_id(output);
     if (!replaced) {
         return false;
     }
@@ -171,16 +172,17 @@ int run(const std::vector<std::string>& arguments)
     Destination to{.output = options.output, .file = {}, .error = {}};
     if (to.output) {
         const std::string shown = dass42::escaped_for_message(*to.output);
+        const std::filesystem::path output = dass42::path_from_utf8(*to.output);
         // As root, -o /dev/null must never replace the device.
-        if (!dass42::regular_or_absent(dass42::path_from_utf8(*to.output))) {
+        if (!dass42::regular_or_absent(output)) {
             dass42::report(shown, "not a regular file; it is left as it is");
             return dass42::misused;
         }
-        if (reads_from(*to.output, options.files)) {
+        if (reads_from(output, options.files)) {
             dass42::report(shown, "is one of the files to read; it is left as it is");
             return dass42::misused;
         }
-        to.file = dass42::open_replacement(dass42::path_from_utf8(*to.output));
+        to.file = dass42::open_replacement(output);
         if (to.file.error) {
             dass42::report("could not save the table to " + shown, to.file.error.message());
             return EXIT_FAILURE;
