@@ -20,7 +20,7 @@ bool interview(std::istream& in, std::ostream& out, const dass42::DescriptorInpu
 {
     const dass42::Interview run = dass42::run_interview(in, out, dass42::error_output(), dass42::result_file_name);
     if (run.answered < dass42::item_count) {
-        dass42::report_incomplete(dass42::error_output(), run.answered, console_in.error());
+        dass42::report_incomplete(run.answered, console_in.error());
     }
     return succeeded(run);
 }
@@ -29,7 +29,7 @@ int run(const std::vector<std::string>& arguments)
 {
     const dass42::CommandLine command = dass42::parse_command_line(arguments);
     if (command.unexpected) {
-        dass42::report_unexpected_argument(dass42::error_output(), *command.unexpected);
+        dass42::report_unexpected_argument(*command.unexpected);
         return dass42::misused;
     }
     dass42::DescriptorInput console_in(dass42::standard_input());

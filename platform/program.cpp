@@ -1,6 +1,7 @@
 #include "platform/program.hpp"
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/streams.hpp"
 #include "platform/system.hpp"
@@ -36,14 +37,32 @@ std::ostream& error_output()
     return stream;
 }
 
+// Each line is made whole first, so that it reaches standard error in one
+// write and another process's output cannot cut into it.
+void report(std::ostream& err, std::string_view what, std::string_view why)
+{
+    err << (name_of_program() + ": ").append(what).append(": ").append(why).append("\n");
+}
+
+void report(std::ostream& err, std::string_view message)
+{
+    err << (name_of_program() + ": ").append(message).append("\n");
+}
+
 void report(std::string_view what, std::string_view why)
 {
-    error_output() << name_of_program() << ": " << what << ": " << why << '\n';
+    report(error_output(), what, why);
 }
 
 void report(std::string_view message)
 {
-    error_output() << name_of_program() << ": " << message << '\n';
+    report(error_output(), message);
+}
+
+void report_misuse(std::string_view message)
+{
+    report(message);
+    error_output() << "Try '" + name_of_program() + " --help' for more information.\n";
 }
 
 bool output_written(std::error_code failure)

@@ -32,6 +32,14 @@ void report(std::string_view what, std::string_view why);
 // "NAME: message", one line on standard error.
 void report(std::string_view message);
 
+// The same on err, which library code is given so that its tests can read
+// what it says.
+void report(std::ostream& err, std::string_view what, std::string_view why);
+void report(std::ostream& err, std::string_view message);
+
+// A command line not understood: the message, then where help is.
+void report_misuse(std::string_view message);
+
 // Close-out: says why standard output could not be written, if it could
 // not (`failure`, of a write or of its close); returns whether it was.
 bool output_written(std::error_code failure);

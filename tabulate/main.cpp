@@ -48,12 +48,6 @@ void print_usage(std::ostream& out)
            "See dass42-csv(1).\n";
 }
 
-void report_misuse(std::string_view what)
-{
-    dass42::report(what);
-    dass42::error_output() << "Try 'dass42-csv --help' for more information.\n";
-}
-
 // Reads the named file, or standard input for "-", and makes its row if
 // it is a record; otherwise says why it is none. `bytes` is the buffer
 // every file is read into, kept between files.
@@ -153,7 +147,7 @@ int run(const std::vector<std::string>& arguments)
 {
     dass42::Options options = dass42::parse_options(arguments);
     if (!options.misuse.empty()) {
-        report_misuse(options.misuse);
+        dass42::report_misuse(options.misuse);
         return dass42::misused;
     }
     if (options.help || options.version) {
