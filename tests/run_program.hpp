@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/types.h>
 
 #include "seccomp_refusal.hpp"
+#endif
+
+// Runs a built program with pipes for its standard streams, on Linux and on
+// Windows; what only Linux can set up for a run is Linux's alone.
 
 namespace dass42::test {
 
@@ -19,6 +24,19 @@ struct Finished {
     std::string out;
     std::string err;
 };
+
+#ifdef _WIN32
+
+struct Setup {
+    std::string program = DASS42_PROGRAM; // the built program to run
+    std::vector<std::string> arguments{};
+    std::optional<std::filesystem::path> input_from{}; // standard input opened from this path, not the pipe
+    bool error_into_output = false; // standard error written where standard output is, to show their order
+    // The most a run may take, printing or not, before it is killed as hung.
+    std::chrono::milliseconds time_limit = std::chrono::seconds(60);
+};
+
+#else
 
 // Where the program's standard output goes.
 enum class Output {
@@ -53,9 +71,11 @@ struct Setup {
     std::chrono::milliseconds time_limit = std::chrono::seconds(60);
 };
 
+#endif
+
 // Runs the built program (dass42 unless another is named) in directory, feeding input through a pipe that
-// is closed once all of it is written, and collects what it prints. A run that goes quiet for ten seconds,
-// or outlasts its time limit, is killed.
+// is closed once all of it is written, and collects what it prints. A run that outlasts its time limit is
+// killed, and on Linux one that goes quiet for ten seconds too.
 Finished run_program(const std::filesystem::path& directory, const std::string& input, const Setup& setup = {});
 
 } // namespace dass42::test

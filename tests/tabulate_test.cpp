@@ -24,100 +24,10 @@
 #include "posix_support.hpp"
 #include "run_program.hpp"
 #include "support.hpp"
+#include "tabulate_support.hpp"
 
 namespace dass42::test {
 namespace {
-
-const std::string header =
-    "file,first_name,last_name,date,q1,q2,q3,q4,q5,q6,q7,q8,q9,q10,q11,q12,q13,q14,q15,q16,q17,"
-    "q18,q19,q20,q21,q22,q23,q24,q25,q26,q27,q28,q29,q30,q31,q32,q33,q34,q35,q36,q37,q38,q39,"
-    "q40,q41,q42,depression,anxiety,stress,depression_severity,anxiety_severity,stress_severity\n";
-
-// The row of all_ones' record after its file's name.
-const std::string ones_row =
-    ",Ann,Lee,01/02/2015,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,"
-    "1,1,1,1,1,14,14,14,Moderate,Moderate,Mild\n";
-
-Finished tabulate(const std::filesystem::path& directory, std::vector<std::string> arguments,
-                  const std::string& input = "", Setup setup = {})
-{
-    setup.program = DASS42_CSV_PROGRAM;
-    setup.arguments = std::move(arguments);
-    return run_program(directory, input, setup);
-}
-
-// Saves the record dass42 makes of `input` as `name` in directory.
-void save_record(const std::filesystem::path& directory, const std::string& name, const std::string& input)
-{
-    const ScratchDir run;
-    ASSERT_EQ(run_program(run.path, input).status, 0) << name;
-    std::filesystem::copy_file(run / "dass42result.txt", directory / name);
-}
-
-// The details and the same answer, or answer k for item k, for all 42.
-std::string answers(const std::string& details, const std::vector<int>& each)
-{
-    std::string input = details + "\n";
-    for (std::size_t k = 0; k < 42; ++k) {
-        input += std::to_string(each[k % each.size()]) + "\n";
-    }
-    return input;
-}
-
-// Rows as the table must hold them, written out from the records' totals
-// and the band table: depression, anxiety, stress, each total then band.
-TEST(Tabulate, RecordsSavedByDass42GiveTheirRowsInOrder)
-{
-    const ScratchDir dir;
-    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
-    save_record(dir.path, "mixed.txt", fixture("mixed.in"));
-    // Item k answered k mod 4: anxiety 19 is Severe at its upper bound.
-    save_record(dir.path, "cycle.txt", answers("Cy Cle 2026-01-01", {1, 2, 3, 0}));
-    save_record(dir.path, "threes.txt", answers("Tri Three 31/12/2026", {3}));
-    // The largest record dass42 writes: each detail 256 four-byte
-    // characters, 1,024 bytes, and every answer 3.
-    std::string longest;
-    for (int i = 0; i < 256; ++i) {
-        longest += "\xF0\x9F\x98\x80";
-    }
-    save_record(dir.path, "largest.txt", answers(longest + " " + longest + " " + longest, {3}));
-    const Finished finished = tabulate(dir.path, {"ones.txt", "mixed.txt", "cycle.txt", "threes.txt", "largest.txt"});
-    EXPECT_EQ(finished.status, 0) << finished.err;
-    EXPECT_EQ(finished.err, "");
-    EXPECT_EQ(finished.out,
-              header +
-                  "ones.txt,Ann,Lee,01/02/2015,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,"
-                  "1,1,1,1,1,1,14,14,14,Moderate,Moderate,Mild\n"
-                  "mixed.txt,Zo\xC3\xAB,O'Neil,2026-12-16,0,3,2,3,2,1,3,0,2,2,1,2,2,0,2,2,2,1,2,1,2,0,1,2,1,2,1,1,2,1,"
-                  "2,1,0,1,1,0,1,0,0,0,0,0,22,20,10,Severe,Extremely Severe,Normal\n"
-                  "cycle.txt,Cy,Cle,2026-01-01,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,"
-                  "1,2,3,0,1,2,21,19,23,Severe,Severe,Moderate\n"
-                  "threes.txt,Tri,Three,31/12/2026,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,"
-                  "3,3,3,3,3,3,3,3,3,42,42,42,Extremely Severe,Extremely Severe,Extremely Severe\n"
-                  "largest.txt," +
-                  longest + "," + longest + "," + longest +
-                  ",3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,"
-                  "42,42,42,Extremely Severe,Extremely Severe,Extremely Severe\n");
-}
-
-// A detail holding a comma or a double quote is quoted, the quote
-// doubled; one a spreadsheet would run as a formula starts with a '.
-TEST(Tabulate, DetailsAreQuotedAndNeverRunAsFormulas)
-{
-    const ScratchDir dir;
-    save_record(dir.path, "quoted.txt", answers("O\"Neil,Jr -Smith @once", {0}));
-    save_record(dir.path, "formula.txt", answers(R"(=HYPERLINK("x","y") +1 plain)", {0}));
-    // A comma alone, a quote alone, and a file name that needs quoting.
-    save_record(dir.path, "a,b.txt", answers("Smith,Jr O\"Neil plain", {0}));
-    const Finished finished = tabulate(dir.path, {"quoted.txt", "formula.txt", "a,b.txt"});
-    EXPECT_EQ(finished.status, 0) << finished.err;
-    const std::string zeros =
-        ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"
-        "Normal,Normal,Normal\n";
-    EXPECT_EQ(finished.out, header + "quoted.txt,\"O\"\"Neil,Jr\",'-Smith,'@once" + zeros +
-                                "formula.txt,\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\",'+1,plain" + zeros +
-                                "\"a,b.txt\",\"Smith,Jr\",\"O\"\"Neil\",plain" + zeros);
-}
 
 // Every kind of file that is not a record gets one line on standard
 // error and no row; the records around it are still tabulated, in order.
@@ -213,72 +123,6 @@ TEST(Tabulate, EveryFileThatIsNoRecordIsRefusedByName)
                                 "1,1,1,1,1,1,1,1,1,1,1,1,1,1,14,14,14,Moderate,Moderate,Mild\n"
                                 "last.txt,Zo\xC3\xAB,O'Neil,2026-12-16,0,3,2,3,2,1,3,0,2,2,1,2,2,0,2,2,2,1,2,1,2,0,1,2,"
                                 "1,2,1,1,2,1,2,1,0,1,1,0,1,0,0,0,0,0,22,20,10,Severe,Extremely Severe,Normal\n");
-}
-
-// "-", or no file at all, is standard input; given twice, the second
-// finds it already read, and empty.
-TEST(Tabulate, StandardInputIsReadForADashOrNoFile)
-{
-    const ScratchDir dir;
-    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
-    const std::string record = read_file(dir / "ones.txt");
-    const std::string& row = ones_row;
-    const Finished none = tabulate(dir.path, {}, record);
-    EXPECT_EQ(none.status, 0) << none.err;
-    EXPECT_EQ(none.out, header + "-" + row);
-    const Finished twice = tabulate(dir.path, {"-", "ones.txt", "-"}, record);
-    EXPECT_EQ(twice.status, 1);
-    EXPECT_EQ(twice.out, header + "-" + row + "ones.txt" + row);
-    EXPECT_EQ(twice.err, "dass42-csv: -: empty\n");
-}
-
-// Options are taken as GNU's getopt_long takes them: a long option by any
-// prefix that names it alone, its file after = or in the next word, -o's
-// in the same word or the next, and options after files too.
-TEST(Tabulate, OptionsAreTakenAsTheGnuToolsTakeThem)
-{
-    struct Case {
-        std::vector<std::string> arguments;
-        std::string out_starts;
-        bool table_saved;
-    };
-    const auto cases = std::to_array<Case>({
-        {{"--out=study.csv", "ones.txt"}, "", true},
-        {{"--o", "study.csv", "ones.txt"}, "", true},
-        {{"ones.txt", "-ostudy.csv"}, "", true},
-        {{"ones.txt", "-o", "study.csv"}, "", true},
-        {{"--he"}, "Usage: dass42-csv ", false},
-        {{"--ver"}, "dass42-csv " DASS42_VERSION "\n", false},
-    });
-    for (const Case& c : cases) {
-        const ScratchDir dir;
-        save_record(dir.path, "ones.txt", fixture("all_ones.in"));
-        const Finished finished = tabulate(dir.path, c.arguments);
-        EXPECT_EQ(finished.status, 0) << c.arguments.front() << ": " << finished.err;
-        EXPECT_TRUE(finished.out.starts_with(c.out_starts)) << c.arguments.front() << ": " << finished.out;
-        EXPECT_EQ(std::filesystem::exists(dir / "study.csv"), c.table_saved) << c.arguments.front();
-    }
-    const ScratchDir dir;
-    const Finished finished = tabulate(dir.path, {"--help=x"});
-    EXPECT_EQ(finished.status, 2);
-    EXPECT_EQ(finished.err,
-              "dass42-csv: unrecognized option '--help=x'\nTry 'dass42-csv --help' for more information.\n");
-}
-
-// --bom starts the table, on standard output or in -o's file, with the
-// UTF-8 byte-order mark Excel needs; without it there is none.
-TEST(Tabulate, ByteOrderMarkStartsTheTableWhenAsked)
-{
-    const ScratchDir dir;
-    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
-    const std::string bom = "\xEF\xBB\xBF";
-    const Finished shown = tabulate(dir.path, {"--bom", "ones.txt"});
-    EXPECT_EQ(shown.status, 0) << shown.err;
-    EXPECT_EQ(shown.out, bom + header + "ones.txt" + ones_row);
-    const Finished saved = tabulate(dir.path, {"ones.txt", "--bom", "-o", "study.csv"});
-    EXPECT_EQ(saved.status, 0) << saved.err;
-    EXPECT_EQ(read_file(dir / "study.csv"), bom + header + "ones.txt" + ones_row);
-    EXPECT_EQ(tabulate(dir.path, {"ones.txt"}).out, header + "ones.txt" + ones_row);
 }
 
 // -o writes the table as dass42 writes its result: whole, private to the
@@ -419,19 +263,6 @@ TEST(Tabulate, EveryCellIsValidUtf8AndPlainText)
         "Normal,Normal,Normal\n";
     EXPECT_EQ(finished.out, header + R"(latin1.txt,Ren\xe9,Back\slash,\x9b)" + zeros + "'=cmd.txt" + ones_row +
                                 R"(caf\xe9\x1b]0;x\x07\xe2\x80\xae.txt)" + ones_row);
-}
-
-// Records saved by release 1.0.0, kept as it saved them and never made
-// again, give their known rows: a change of the record's format must go
-// on reading them.
-TEST(Tabulate, RecordsSavedByRelease100GiveTheirKnownRows)
-{
-    const Finished finished =
-        tabulate(DASS42_FIXTURES "/records-1.0.0", {"band-edges-low.txt", "band-edges-middle.txt",
-                                                    "band-edges-high.txt", "all-zero.txt", "all-three.txt"});
-    EXPECT_EQ(finished.status, 0) << finished.err;
-    EXPECT_EQ(finished.err, "");
-    EXPECT_EQ(finished.out, fixture("records-1.0.0.csv"));
 }
 
 // -o never replaces a file it is to read, by whatever name it is given:

@@ -1,0 +1,153 @@
+// dass42-csv over records the built dass42 saved, the same on every
+// system: the rows, the options, standard input and the byte-order mark.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run_program.hpp"
+#include "support.hpp"
+#include "tabulate_support.hpp"
+
+namespace dass42::test {
+namespace {
+
+// Rows as the table must hold them, written out from the records' totals
+// and the band table: depression, anxiety, stress, each total then band.
+TEST(Tabulate, RecordsSavedByDass42GiveTheirRowsInOrder)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    save_record(dir.path, "mixed.txt", fixture("mixed.in"));
+    // Item k answered k mod 4: anxiety 19 is Severe at its upper bound.
+    save_record(dir.path, "cycle.txt", answers("Cy Cle 2026-01-01", {1, 2, 3, 0}));
+    save_record(dir.path, "threes.txt", answers("Tri Three 31/12/2026", {3}));
+    // The largest record dass42 writes: each detail 256 four-byte
+    // characters, 1,024 bytes, and every answer 3.
+    std::string longest;
+    for (int i = 0; i < 256; ++i) {
+        longest += "\xF0\x9F\x98\x80";
+    }
+    save_record(dir.path, "largest.txt", answers(longest + " " + longest + " " + longest, {3}));
+    const Finished finished = tabulate(dir.path, {"ones.txt", "mixed.txt", "cycle.txt", "threes.txt", "largest.txt"});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    EXPECT_EQ(finished.out,
+              header +
+                  "ones.txt,Ann,Lee,01/02/2015,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,"
+                  "1,1,1,1,1,1,14,14,14,Moderate,Moderate,Mild\n"
+                  "mixed.txt,Zo\xC3\xAB,O'Neil,2026-12-16,0,3,2,3,2,1,3,0,2,2,1,2,2,0,2,2,2,1,2,1,2,0,1,2,1,2,1,1,2,1,"
+                  "2,1,0,1,1,0,1,0,0,0,0,0,22,20,10,Severe,Extremely Severe,Normal\n"
+                  "cycle.txt,Cy,Cle,2026-01-01,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,"
+                  "1,2,3,0,1,2,21,19,23,Severe,Severe,Moderate\n"
+                  "threes.txt,Tri,Three,31/12/2026,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,"
+                  "3,3,3,3,3,3,3,3,3,42,42,42,Extremely Severe,Extremely Severe,Extremely Severe\n"
+                  "largest.txt," +
+                  longest + "," + longest + "," + longest +
+                  ",3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,"
+                  "42,42,42,Extremely Severe,Extremely Severe,Extremely Severe\n");
+}
+
+// A detail holding a comma or a double quote is quoted, the quote
+// doubled; one a spreadsheet would run as a formula starts with a '.
+TEST(Tabulate, DetailsAreQuotedAndNeverRunAsFormulas)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "quoted.txt", answers("O\"Neil,Jr -Smith @once", {0}));
+    save_record(dir.path, "formula.txt", answers(R"(=HYPERLINK("x","y") +1 plain)", {0}));
+    // A comma alone, a quote alone, and a file name that needs quoting.
+    save_record(dir.path, "a,b.txt", answers("Smith,Jr O\"Neil plain", {0}));
+    const Finished finished = tabulate(dir.path, {"quoted.txt", "formula.txt", "a,b.txt"});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    const std::string zeros =
+        ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"
+        "Normal,Normal,Normal\n";
+    EXPECT_EQ(finished.out, header + "quoted.txt,\"O\"\"Neil,Jr\",'-Smith,'@once" + zeros +
+                                "formula.txt,\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\",'+1,plain" + zeros +
+                                "\"a,b.txt\",\"Smith,Jr\",\"O\"\"Neil\",plain" + zeros);
+}
+
+// "-", or no file at all, is standard input; given twice, the second
+// finds it already read, and empty.
+TEST(Tabulate, StandardInputIsReadForADashOrNoFile)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    const std::string record = read_file(dir / "ones.txt");
+    const std::string& row = ones_row;
+    const Finished none = tabulate(dir.path, {}, record);
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.out, header + "-" + row);
+    const Finished twice = tabulate(dir.path, {"-", "ones.txt", "-"}, record);
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_EQ(twice.out, header + "-" + row + "ones.txt" + row);
+    EXPECT_EQ(twice.err, "dass42-csv: -: empty\n");
+}
+
+// Options are taken as GNU's getopt_long takes them: a long option by any
+// prefix that names it alone, its file after = or in the next word, -o's
+// in the same word or the next, and options after files too.
+TEST(Tabulate, OptionsAreTakenAsTheGnuToolsTakeThem)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string out_starts;
+        bool table_saved;
+    };
+    const auto cases = std::to_array<Case>({
+        {{"--out=study.csv", "ones.txt"}, "", true},
+        {{"--o", "study.csv", "ones.txt"}, "", true},
+        {{"ones.txt", "-ostudy.csv"}, "", true},
+        {{"ones.txt", "-o", "study.csv"}, "", true},
+        {{"--he"}, "Usage: dass42-csv ", false},
+        {{"--ver"}, "dass42-csv " DASS42_VERSION "\n", false},
+    });
+    for (const Case& c : cases) {
+        const ScratchDir dir;
+        save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+        const Finished finished = tabulate(dir.path, c.arguments);
+        EXPECT_EQ(finished.status, 0) << c.arguments.front() << ": " << finished.err;
+        EXPECT_TRUE(finished.out.starts_with(c.out_starts)) << c.arguments.front() << ": " << finished.out;
+        EXPECT_EQ(std::filesystem::exists(dir / "study.csv"), c.table_saved) << c.arguments.front();
+    }
+    const ScratchDir dir;
+    const Finished finished = tabulate(dir.path, {"--help=x"});
+    EXPECT_EQ(finished.status, 2);
+    EXPECT_EQ(finished.err,
+              "dass42-csv: unrecognized option '--help=x'\nTry 'dass42-csv --help' for more information.\n");
+}
+
+// --bom starts the table, on standard output or in -o's file, with the
+// UTF-8 byte-order mark Excel needs; without it there is none.
+TEST(Tabulate, ByteOrderMarkStartsTheTableWhenAsked)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    const std::string bom = "\xEF\xBB\xBF";
+    const Finished shown = tabulate(dir.path, {"--bom", "ones.txt"});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out, bom + header + "ones.txt" + ones_row);
+    const Finished saved = tabulate(dir.path, {"ones.txt", "--bom", "-o", "study.csv"});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(read_file(dir / "study.csv"), bom + header + "ones.txt" + ones_row);
+    EXPECT_EQ(tabulate(dir.path, {"ones.txt"}).out, header + "ones.txt" + ones_row);
+}
+
+// Records saved by release 1.0.0, kept as it saved them and never made
+// again, give their known rows: a change of the record's format must go
+// on reading them.
+TEST(Tabulate, RecordsSavedByRelease100GiveTheirKnownRows)
+{
+    const Finished finished =
+        tabulate(DASS42_FIXTURES "/records-1.0.0", {"band-edges-low.txt", "band-edges-middle.txt",
+                                                    "band-edges-high.txt", "all-zero.txt", "all-three.txt"});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    EXPECT_EQ(finished.out, fixture("records-1.0.0.csv"));
+}
+
+} // namespace
+} // namespace dass42::test
