@@ -53,7 +53,9 @@ std::vector<std::string> entries(const std::filesystem::path& directory)
 {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
+        // UTF-8 on every system; string() would go through Windows' code page.
+        const std::u8string name = entry.path().filename().u8string();
+        names.emplace_back(name.begin(), name.end());
     }
     std::ranges::sort(names);
     return names;

@@ -1,0 +1,140 @@
+// What only Windows asks of the built programs: its line ends and its
+// end-of-file byte in piped input, no CR added to what is redirected, a
+// result file another program holds open, names in another script, and
+// its device names, which are no files to replace.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run_program.hpp"
+#include "support.hpp"
+#include "tabulate_support.hpp"
+
+namespace dass42::test {
+namespace {
+
+std::string with_crlf(const std::string& text)
+{
+    std::string converted;
+    for (const char c : text) {
+        converted += c == '\n' ? "\r\n" : std::string(1, c);
+    }
+    return converted;
+}
+
+std::filesystem::path utf8_path(const std::string& name)
+{
+    return {std::u8string(name.begin(), name.end())};
+}
+
+struct PipedInput {
+    std::string name;
+    std::string input;
+    int status;
+    std::string file; // the record saved, or "" for none
+    std::string err;
+};
+
+// Input through a pipe is bytes, as on Linux: CR LF taken as a line end,
+// 0x1A (Ctrl+Z, the end of input at a console) a byte like another inside
+// a word; and nothing written to a pipe gains a CR.
+TEST(WindowsRun, PipedInputIsBytesAndOutputGainsNoCarriageReturn)
+{
+    const auto cases = std::to_array<PipedInput>({
+        {"LF", fixture("mixed.in"), 0, fixture("mixed.dass42result.txt"), ""},
+        {"CR LF", with_crlf(fixture("mixed.in")), 0, fixture("mixed.dass42result.txt"), ""},
+        // The word holding 0x1A is refused as a control character, and the
+        // run goes on to the end of the input.
+        {"0x1A inside a word", "A\x1A" "b " + fixture("all_ones.in"), 0, fixture("all_ones.dass42result.txt"), ""},
+        {"input ending early", "Ann Lee 01/02/2015\n1 2 3\n", 1, "",
+         "dass42: questionnaire not completed: input ended before question 4 was answered; nothing was saved\n"},
+    });
+    for (const PipedInput& c : cases) {
+        const ScratchDir dir;
+        const Finished finished = run_program(dir.path, c.input);
+        EXPECT_EQ(finished.status, c.status) << c.name;
+        EXPECT_EQ(finished.err, c.err) << c.name;
+        EXPECT_EQ(finished.out.find('\r'), std::string::npos) << c.name;
+        if (c.file.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(dir / "dass42result.txt")) << c.name;
+        } else {
+            EXPECT_EQ(read_file(dir / "dass42result.txt"), c.file) << c.name;
+        }
+    }
+    const ScratchDir dir;
+    EXPECT_EQ(run_program(dir.path, fixture("all_ones.in")).out, fixture("all_ones.stdout"));
+}
+
+// An editor or a scanner may hold the result file open, sharing nothing:
+// the save is tried for about a second, then fails with its reason, the
+// earlier file intact and no temporary left.
+TEST(WindowsRun, ResultFileHeldByAnotherProgramFailsTheSaveAndStays)
+{
+    const ScratchDir dir;
+    write_file(dir / "dass42result.txt", "earlier results");
+    const HANDLE held = ::CreateFileW((dir / "dass42result.txt").wstring().c_str(), GENERIC_READ, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const Finished finished = run_program(dir.path, fixture("all_ones.in"));
+    ::CloseHandle(held);
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_TRUE(finished.err.starts_with("dass42: could not save results to dass42result.txt: ")) << finished.err;
+    EXPECT_EQ(finished.err.find('\r'), std::string::npos) << finished.err;
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
+}
+
+// A participant's folder and a table named in another script: the names
+// reach the programs and the table as UTF-8, not through a code page.
+TEST(WindowsRun, StudyNamedInAnotherScript)
+{
+    const ScratchDir dir;
+    const std::string folder = "Zo\xC3\xAB \xC3\x98" "deg\xC3\xA5rd";
+    std::filesystem::create_directory(dir.path / utf8_path(folder));
+    ASSERT_EQ(run_program(dir.path / utf8_path(folder), fixture("all_ones.in")).status, 0);
+    const std::string table = "\xC3\xA9tudes.csv";
+    const Finished finished = tabulate(dir.path, {"-o", table, folder + "/dass42result.txt"});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(read_file(dir.path / utf8_path(table)), header + folder + "/dass42result.txt" + ones_row);
+}
+
+// -o never replaces a device or a file to read, however it is spelled:
+// status 2, and nothing is read or written.
+TEST(WindowsRun, OutputThatIsADeviceOrAFileToReadIsRefused)
+{
+    struct Case {
+        std::string output;
+        std::string err;
+    };
+    const std::string to_read = "is one of the files to read; it is left as it is\n";
+    const std::string device = "not a regular file; it is left as it is\n";
+    const auto cases = std::to_array<Case>({
+        {"NUL", "dass42-csv: NUL: " + device},
+        {"nul.csv", "dass42-csv: nul.csv: " + device},
+        {"CON", "dass42-csv: CON: " + device},
+        {"COM1", "dass42-csv: COM1: " + device},
+        {"LPT9.txt", "dass42-csv: LPT9.txt: " + device},
+        {"P01\\dass42result.txt", "dass42-csv: P01\\\\dass42result.txt: " + to_read},
+        {"p01/DASS42RESULT.TXT", "dass42-csv: p01/DASS42RESULT.TXT: " + to_read},
+    });
+    const ScratchDir dir;
+    std::filesystem::create_directory(dir / "P01");
+    save_record(dir / "P01", "dass42result.txt", fixture("all_ones.in"));
+    for (const Case& c : cases) {
+        const Finished finished = tabulate(dir.path, {"-o", c.output, "P01/dass42result.txt"});
+        EXPECT_EQ(finished.status, 2) << c.output;
+        EXPECT_EQ(finished.out, "") << c.output;
+        EXPECT_EQ(finished.err, c.err) << c.output;
+        EXPECT_EQ(read_file(dir / "P01" / "dass42result.txt"), fixture("all_ones.dass42result.txt")) << c.output;
+    }
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"P01"});
+}
+
+} // namespace
+} // namespace dass42::test
