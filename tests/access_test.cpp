@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -22,7 +23,7 @@ TEST(NewFileAccess, OnlyTheRunnersOwnEarlierFileLendsItsDacl)
         std::optional<EarlierAccess> earlier;
         std::wstring access;
     };
-    const Case cases[] = {
+    const auto cases = std::to_array<Case>({
         {"no earlier file: the runner and SYSTEM alone", std::nullopt, private_access},
         {"another account's file open to every user lends nothing",
          EarlierAccess{.owner = other, .dacl = L"D:(A;;FA;;;WD)"}, private_access},
@@ -35,7 +36,7 @@ TEST(NewFileAccess, OnlyTheRunnersOwnEarlierFileLendsItsDacl)
         {"a null DACL, open to everyone, lends nothing", EarlierAccess{.owner = runner, .dacl = L"D:NO_ACCESS_CONTROL"},
          private_access},
         {"no DACL could be read: nothing to lend", EarlierAccess{.owner = runner, .dacl = L""}, private_access},
-    };
+    });
     for (const Case& c : cases) {
         EXPECT_EQ(new_file_access(c.earlier, runner), c.access) << c.name;
     }

@@ -179,7 +179,8 @@ bool rename_over(HANDLE handle, const std::wstring& target)
 std::wstring suffix(std::uint64_t seed)
 {
     constexpr std::wstring_view letters = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::wstring text(6, L' ');
+    constexpr std::size_t length = 6;
+    std::wstring text(length, L' ');
     for (wchar_t& c : text) {
         c = letters[static_cast<std::size_t>(seed % letters.size())];
         seed /= letters.size();
@@ -241,10 +242,7 @@ ReplacementFile open_replacement(const std::filesystem::path& target)
             break;
         }
     }
-    if (state.handle == INVALID_HANDLE_VALUE) {
-        replacement.error = last_error();
-        replacement.state.reset();
-    } else if (!mark_for_deletion(state.handle, true)) {
+    if (state.handle == INVALID_HANDLE_VALUE || !mark_for_deletion(state.handle, true)) {
         replacement.error = last_error();
         replacement.state.reset();
     }

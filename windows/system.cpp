@@ -43,7 +43,9 @@ std::size_t incomplete_tail(std::string_view text)
 {
     for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
         const auto byte = static_cast<unsigned char>(text[text.size() - back]);
-        if ((byte & 0xC0U) == 0x80U) {
+        constexpr unsigned top_two_bits = 0xC0U;
+        constexpr unsigned continuation = 0x80U;
+        if ((byte & top_two_bits) == continuation) {
             continue;
         }
         const std::size_t needs = byte >= 0xF0U ? 4 : byte >= 0xE0U ? 3 : byte >= 0xC0U ? 2 : 1;
@@ -95,7 +97,8 @@ ReadSome read_console(HANDLE handle, std::span<char> buffer)
 {
     Carried& carried = carried_for(handle);
     // Each UTF-16 unit is at most three bytes of UTF-8.
-    std::array<wchar_t, 1024> wide{};
+    constexpr std::size_t units_at_once = 1024;
+    std::array<wchar_t, units_at_once> wide{};
     std::size_t have = 0;
     if (carried.surrogate != 0) {
         wide[have++] = std::exchange(carried.surrogate, 0);
@@ -110,7 +113,7 @@ ReadSome read_console(HANDLE handle, std::span<char> buffer)
     if (got > 0 && carried.at_line_start && wide[0] == L'\x1A') {
         return {.size = 0, .error = {}};
     }
-    if (have > 0 && wide[have - 1] >= 0xD800 && wide[have - 1] <= 0xDBFF && got > 0) {
+    if (have > 0 && IS_HIGH_SURROGATE(wide[have - 1]) && got > 0) {
         carried.surrogate = wide[--have];
     }
     const std::string text = utf8_from_utf16({wide.data(), have});
@@ -130,8 +133,10 @@ std::optional<FileId> id_of(HANDLE handle)
     if (::GetFileInformationByHandle(handle, &info) == 0) {
         return std::nullopt;
     }
-    return FileId{.device = info.dwVolumeSerialNumber,
-                  .inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32U) | info.nFileIndexLow};
+    ULARGE_INTEGER index{};
+    index.HighPart = info.nFileIndexHigh;
+    index.LowPart = info.nFileIndexLow;
+    return FileId{.device = info.dwVolumeSerialNumber, .inode = index.QuadPart};
 }
 
 // Whether name, the last part of a path, is one of the devices Windows

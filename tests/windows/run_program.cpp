@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -36,7 +37,7 @@ void make_pipe(Handle& read_end, Handle& write_end, bool program_reads)
 {
     SECURITY_ATTRIBUTES inherited{
         .nLength = sizeof(SECURITY_ATTRIBUTES), .lpSecurityDescriptor = nullptr, .bInheritHandle = TRUE};
-    if (!::CreatePipe(&read_end.value, &write_end.value, &inherited, 0)) {
+    if (::CreatePipe(&read_end.value, &write_end.value, &inherited, 0) == 0) {
         throw std::runtime_error("cannot make a pipe");
     }
     ::SetHandleInformation(program_reads ? write_end.value : read_end.value, HANDLE_FLAG_INHERIT, 0);
@@ -67,10 +68,10 @@ std::wstring quoted(const std::wstring& argument)
 
 void drain(HANDLE from, std::string& into)
 {
-    char buffer[4096];
+    std::array<char, 4096> buffer{};
     DWORD got = 0;
-    while (::ReadFile(from, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-        into.append(buffer, got);
+    while (::ReadFile(from, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) != 0 && got > 0) {
+        into.append(buffer.data(), got);
     }
 }
 
@@ -115,8 +116,8 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
     startup.hStdError = setup.error_into_output ? output_write.value : error_write.value;
     PROCESS_INFORMATION started{};
     const std::wstring where = directory.wstring();
-    if (!::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, where.c_str(),
-                          &startup, &started)) {
+    if (::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, where.c_str(),
+                         &startup, &started) == 0) {
         throw std::runtime_error("cannot start " + setup.program);
     }
     const Handle process(started.hProcess);
@@ -132,7 +133,7 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
         const char* next = input.data();
         std::size_t left = input.size();
         DWORD wrote = 0;
-        while (left > 0 && ::WriteFile(input_write.value, next, static_cast<DWORD>(left), &wrote, nullptr)) {
+        while (left > 0 && ::WriteFile(input_write.value, next, static_cast<DWORD>(left), &wrote, nullptr) != 0) {
             next += wrote;
             left -= wrote;
         }
