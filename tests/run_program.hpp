@@ -30,6 +30,9 @@ struct Finished {
 struct Setup {
     std::string program = DASS42_PROGRAM; // the built program to run
     std::vector<std::string> arguments{};
+    // More arguments, after those, as UTF-16 words: for what UTF-8 cannot
+    // say, such as an unpaired surrogate.
+    std::vector<std::wstring> wide_arguments{};
     std::optional<std::filesystem::path> input_from{}; // standard input opened from this path, not the pipe
     bool error_into_output = false; // standard error written where standard output is, to show their order
     // The most a run may take, printing or not, before it is killed as hung.

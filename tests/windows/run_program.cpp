@@ -84,6 +84,9 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
     for (const std::string& argument : setup.arguments) {
         command_line += L' ' + quoted(dass42::utf16_from_utf8(argument));
     }
+    for (const std::wstring& argument : setup.wide_arguments) {
+        command_line += L' ' + quoted(argument);
+    }
 
     Handle input_read;
     Handle input_write;

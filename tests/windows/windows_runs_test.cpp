@@ -51,7 +51,11 @@ TEST(WindowsRun, PipedInputIsBytesAndOutputGainsNoCarriageReturn)
         {"CR LF", with_crlf(fixture("mixed.in")), 0, fixture("mixed.dass42result.txt"), ""},
         // The word holding 0x1A is refused as a control character, and the
         // run goes on to the end of the input.
-        {"0x1A inside a word", "A\x1A" "b " + fixture("all_ones.in"), 0, fixture("all_ones.dass42result.txt"), ""},
+        {"0x1A inside a word",
+         "A\x1A"
+         "b " +
+             fixture("all_ones.in"),
+         0, fixture("all_ones.dass42result.txt"), ""},
         {"input ending early", "Ann Lee 01/02/2015\n1 2 3\n", 1, "",
          "dass42: questionnaire not completed: input ended before question 4 was answered; nothing was saved\n"},
     });
@@ -69,6 +73,32 @@ TEST(WindowsRun, PipedInputIsBytesAndOutputGainsNoCarriageReturn)
     }
     const ScratchDir dir;
     EXPECT_EQ(run_program(dir.path, fixture("all_ones.in")).out, fixture("all_ones.stdout"));
+}
+
+// Arguments come from the wide command line; one that is no Unicode text
+// (an unpaired surrogate) cannot become UTF-8, and is refused before
+// anything is read.
+TEST(WindowsRun, ArgumentThatIsNoUnicodeTextIsRefused)
+{
+    struct Case {
+        std::string program;
+        std::string err;
+    };
+    const auto cases = std::to_array<Case>({
+        {DASS42_PROGRAM, "dass42: an argument is not valid Unicode text\n"},
+        {DASS42_CSV_PROGRAM, "dass42-csv: an argument is not valid Unicode text\n"},
+    });
+    for (const Case& c : cases) {
+        for (const std::wstring& argument : {std::wstring(L"Zo\xD800"), std::wstring(L"\xDC00.txt")}) {
+            const ScratchDir dir;
+            const Finished finished =
+                run_program(dir.path, fixture("all_ones.in"), {.program = c.program, .wide_arguments = {argument}});
+            EXPECT_EQ(finished.status, 2) << c.program;
+            EXPECT_EQ(finished.out, "") << c.program;
+            EXPECT_EQ(finished.err, c.err) << c.program;
+            EXPECT_EQ(entries(dir.path), std::vector<std::string>{}) << c.program;
+        }
+    }
 }
 
 // An editor or a scanner may hold the result file open, sharing nothing:
@@ -95,7 +125,8 @@ TEST(WindowsRun, ResultFileHeldByAnotherProgramFailsTheSaveAndStays)
 TEST(WindowsRun, StudyNamedInAnotherScript)
 {
     const ScratchDir dir;
-    const std::string folder = "Zo\xC3\xAB \xC3\x98" "deg\xC3\xA5rd";
+    const std::string folder = "Zo\xC3\xAB \xC3\x98"
+                               "deg\xC3\xA5rd";
     std::filesystem::create_directory(dir.path / utf8_path(folder));
     ASSERT_EQ(run_program(dir.path / utf8_path(folder), fixture("all_ones.in")).status, 0);
     const std::string table = "\xC3\xA9tudes.csv";
