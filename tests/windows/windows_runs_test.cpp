@@ -51,11 +51,7 @@ TEST(WindowsRun, PipedInputIsBytesAndOutputGainsNoCarriageReturn)
         {"CR LF", with_crlf(fixture("mixed.in")), 0, fixture("mixed.dass42result.txt"), ""},
         // The word holding 0x1A is refused as a control character, and the
         // run goes on to the end of the input.
-        {"0x1A inside a word",
-         "A\x1A"
-         "b " +
-             fixture("all_ones.in"),
-         0, fixture("all_ones.dass42result.txt"), ""},
+        {"0x1A inside a word", "A\032b " + fixture("all_ones.in"), 0, fixture("all_ones.dass42result.txt"), ""},
         {"input ending early", "Ann Lee 01/02/2015\n1 2 3\n", 1, "",
          "dass42: questionnaire not completed: input ended before question 4 was answered; nothing was saved\n"},
     });
@@ -125,8 +121,7 @@ TEST(WindowsRun, ResultFileHeldByAnotherProgramFailsTheSaveAndStays)
 TEST(WindowsRun, StudyNamedInAnotherScript)
 {
     const ScratchDir dir;
-    const std::string folder = "Zo\xC3\xAB \xC3\x98"
-                               "deg\xC3\xA5rd";
+    const std::string folder = "Zoë Ødegård";
     std::filesystem::create_directory(dir.path / utf8_path(folder));
     ASSERT_EQ(run_program(dir.path / utf8_path(folder), fixture("all_ones.in")).status, 0);
     const std::string table = "\xC3\xA9tudes.csv";
