@@ -130,8 +130,9 @@ TEST(WindowsRun, StudyNamedInAnotherScript)
     EXPECT_EQ(read_file(dir.path / utf8_path(table)), header + folder + "/dass42result.txt" + ones_row);
 }
 
-// -o never replaces a device or a file to read, however it is spelled:
-// status 2, and nothing is read or written.
+// -o never replaces a device, a folder or a file to read, however it is
+// spelled: status 2, and nothing is read or written. (wine makes no
+// symbolic links, so reparse points are checked by hand.)
 TEST(WindowsRun, OutputThatIsADeviceOrAFileToReadIsRefused)
 {
     struct Case {
@@ -146,6 +147,7 @@ TEST(WindowsRun, OutputThatIsADeviceOrAFileToReadIsRefused)
         {"CON", "dass42-csv: CON: " + device},
         {"COM1", "dass42-csv: COM1: " + device},
         {"LPT9.txt", "dass42-csv: LPT9.txt: " + device},
+        {"P01", "dass42-csv: P01: " + device},
         {"P01\\dass42result.txt", "dass42-csv: P01\\\\dass42result.txt: " + to_read},
         {"p01/DASS42RESULT.TXT", "dass42-csv: p01/DASS42RESULT.TXT: " + to_read},
     });
