@@ -5,14 +5,13 @@
 #include <array>
 #include <stdexcept>
 #include <thread>
-#include <utility>
 
 #include "windows/text.hpp"
 
 namespace dass42::test {
 namespace {
 
-// A handle closed with its owner, unless released first.
+// A handle, closed when its owner ends or sooner by close().
 struct Handle {
     HANDLE value = INVALID_HANDLE_VALUE;
 
@@ -132,11 +131,14 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
     error_write.close();
 
     Finished finished;
+    // Input the program does not read is dropped once it ends: the write
+    // then fails, as the pipe has no reader left.
     std::thread writer([&input_write, &input] {
         const char* next = input.data();
         std::size_t left = input.size();
         DWORD wrote = 0;
-        while (left > 0 && ::WriteFile(input_write.value, next, static_cast<DWORD>(left), &wrote, nullptr) != 0) {
+        while (input_write.value != INVALID_HANDLE_VALUE && left > 0 &&
+               ::WriteFile(input_write.value, next, static_cast<DWORD>(left), &wrote, nullptr) != 0) {
             next += wrote;
             left -= wrote;
         }
