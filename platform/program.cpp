@@ -1,6 +1,7 @@
 #include "platform/program.hpp"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "platform/streams.hpp"
@@ -14,6 +15,22 @@ std::string& name_of_program()
 {
     static std::string name;
     return name;
+}
+
+// One line from its parts. The stream holds it to its end, so that it
+// reaches standard error in one write that no other process's output cuts
+// into; and nothing is allocated, so that running out of memory can be
+// said too.
+void write_line(std::ostream& err, std::initializer_list<std::string_view> parts)
+{
+    const std::ios::fmtflags flags = err.flags();
+    err.unsetf(std::ios::unitbuf);
+    for (const std::string_view part : parts) {
+        err << part;
+    }
+    err << '\n';
+    err.flags(flags);
+    err.flush();
 }
 
 } // namespace
@@ -37,16 +54,14 @@ std::ostream& error_output()
     return stream;
 }
 
-// Each line is made whole first, so that it reaches standard error in one
-// write and another process's output cannot cut into it.
 void report(std::ostream& err, std::string_view what, std::string_view why)
 {
-    err << (name_of_program() + ": ").append(what).append(": ").append(why).append("\n");
+    write_line(err, {name_of_program(), ": ", what, ": ", why});
 }
 
 void report(std::ostream& err, std::string_view message)
 {
-    err << (name_of_program() + ": ").append(message).append("\n");
+    write_line(err, {name_of_program(), ": ", message});
 }
 
 void report(std::string_view what, std::string_view why)
@@ -62,7 +77,7 @@ void report(std::string_view message)
 void report_misuse(std::string_view message)
 {
     report(message);
-    error_output() << "Try '" + name_of_program() + " --help' for more information.\n";
+    write_line(error_output(), {"Try '", name_of_program(), " --help' for more information."});
 }
 
 bool output_written(std::error_code failure)
