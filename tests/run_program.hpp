@@ -35,8 +35,10 @@ struct Setup {
     std::vector<std::wstring> wide_arguments{};
     std::optional<std::filesystem::path> input_from{}; // standard input opened from this path, not the pipe
     bool error_into_output = false; // standard error written where standard output is, to show their order
-    // The most a run may take, printing or not, before it is killed as hung.
-    std::chrono::milliseconds time_limit = std::chrono::seconds(60);
+    // The most a run may take, printing or not, before it is killed as hung:
+    // well under the test's own time limit, so that a hung run fails its
+    // test alone.
+    std::chrono::milliseconds time_limit = std::chrono::seconds(20);
 };
 
 #else
@@ -70,8 +72,10 @@ struct Setup {
     bool error_closed = false;      // standard error a pipe whose reader is gone before the program starts
     bool without_proc = false;      // an empty /proc, in a mount namespace of its own (needs root)
     bool error_into_output = false; // standard error written where standard output is, to show their order
-    // The most a run may take, printing or not, before it is killed as hung.
-    std::chrono::milliseconds time_limit = std::chrono::seconds(60);
+    // The most a run may take, printing or not, before it is killed as hung:
+    // well under the test's own time limit, so that a hung run fails its
+    // test alone.
+    std::chrono::milliseconds time_limit = std::chrono::seconds(20);
 };
 
 #endif

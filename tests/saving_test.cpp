@@ -30,6 +30,7 @@
 #include "posix_support.hpp"
 #include "run_program.hpp"
 #include "support.hpp"
+#include "traced.hpp"
 
 namespace dass42::test {
 namespace {
@@ -445,38 +446,6 @@ TEST(Saving, DirectoryThatCannotBeOpenedFailsTheFlushUnlessPermissionIsWhy)
     }
 }
 
-// A directory made append-only for the test, the flag cleared again on
-// every way out, so that the scratch directory can be removed.
-struct AppendOnly {
-    std::filesystem::path directory;
-    bool set = false;
-
-    explicit AppendOnly(std::filesystem::path path) : directory(std::move(path)) { set = change(true); }
-    ~AppendOnly()
-    {
-        if (set) {
-            static_cast<void>(change(false));
-        }
-    }
-    AppendOnly(const AppendOnly&) = delete;
-    AppendOnly& operator=(const AppendOnly&) = delete;
-
-    [[nodiscard]] bool change(bool on) const
-    {
-        const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int flags = 0;
-        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        return done;
-    }
-};
-
 // In an append-only directory a file can be added but not renamed over
 // another or removed. A first save takes the result's name at once; a
 // later one cannot replace it, and says where its copy of the record is.
@@ -505,167 +474,8 @@ TEST(Saving, AppendOnlyDirectoryNamesTheCopyItCannotRemove)
     EXPECT_EQ(read_file(dir / left[1]), fixture("mixed.dass42result.txt"));
 }
 
-// Whether strace is here and may trace the program itself, which under an
-// emulator it cannot. Found once, by tracing a program that does nothing.
-bool strace_works()
-{
-    static const bool works = [] {
-        // It would trace the emulator, whose calls are not the program's.
-        if (emulated) {
-            return false;
-        }
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const int nowhere = ::open("/dev/null", O_WRONLY);
-            if (nowhere < 0 || ::dup2(nowhere, 1) < 0 || ::dup2(nowhere, 2) < 0) {
-                ::_exit(127);
-            }
-            ::execlp("strace", "strace", "-D", "-o", "/dev/null", "true", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        int status = 0;
-        return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }();
-    return works;
-}
-
-// How a traced run is changed and watched: strace's -e options, system
-// calls a seccomp filter refuses, and whether strace records the calls it
-// traces in the file `trace`.
-struct Trace {
-    std::vector<std::string> options;
-    std::vector<Refusal> refused{};
-    bool recorded = false;
-};
-
-// The program under strace, with standard input from the complete
-// answers, and its screen and standard error saved to the files `screen`
-// and `err` in directory. strace runs detached (-D), so the process the
-// test starts becomes the program itself, not strace or one of the
-// children strace starts to probe the kernel; stopping it stops the
-// program, and strace with it.
-struct Traced {
-    pid_t program = -1;
-
-    Traced(const std::filesystem::path& directory, const Trace& trace)
-    {
-        std::vector<std::string> arguments{"strace", "-D", "-o",
-                                           trace.recorded ? (directory / "trace").string() : "/dev/null"};
-        for (const std::string& option : trace.options) {
-            arguments.insert(arguments.end(), {"-e", option});
-        }
-        arguments.emplace_back(DASS42_PROGRAM);
-        std::vector<char*> argv = argv_of(arguments);
-        program = ::fork();
-        if (program == 0) {
-            const int in = ::open(DASS42_FIXTURES "/all_ones.in", O_RDONLY);
-            const int screen = ::open((directory / "screen").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = ::open((directory / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (in < 0 || screen < 0 || err < 0 || ::chdir(directory.c_str()) != 0 || ::dup2(in, 0) < 0 ||
-                ::dup2(screen, 1) < 0 || ::dup2(err, 2) < 0 || (!trace.refused.empty() && !refuse(trace.refused))) {
-                ::_exit(127);
-            }
-            // LeakSanitizer, in a sanitized build, cannot work under ptrace.
-            ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-            ::execvp("strace", argv.data());
-            ::_exit(127);
-        }
-    }
-    ~Traced()
-    {
-        if (program > 0) {
-            ::kill(program, SIGKILL);
-            ::waitpid(program, nullptr, 0);
-        }
-    }
-    Traced(const Traced&) = delete;
-    Traced& operator=(const Traced&) = delete;
-
-    // How the program ended.
-    std::optional<int> wait()
-    {
-        int status = 0;
-        if (::waitpid(std::exchange(program, -1), &status, 0) < 0) {
-            return std::nullopt;
-        }
-        return status;
-    }
-};
-
 // What a traced run leaves beside the result.
 const std::vector<std::string> traced_files{"dass42result.txt", "err", "screen"};
-
-// How a traced run ended: by `signal`, or with `status` where signal is 0.
-testing::AssertionResult ended(const std::optional<int>& wait_status, int signal, int status = 0)
-{
-    if (!wait_status) {
-        return testing::AssertionFailure() << "the program could not be waited for";
-    }
-    if (signal != 0 ? WIFSIGNALED(*wait_status) && WTERMSIG(*wait_status) == signal
-                    : WIFEXITED(*wait_status) && WEXITSTATUS(*wait_status) == status) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure() << "wait status " << std::hex << *wait_status;
-}
-
-// What stands at the result's name after a traced run.
-enum class Left { Earlier, New, Nothing };
-
-std::string described(Left left)
-{
-    switch (left) {
-    case Left::Earlier: return "earlier results";
-    case Left::New: return fixture("all_ones.dass42result.txt");
-    case Left::Nothing: break;
-    }
-    return {};
-}
-
-// A signal that arrives while the record is being flushed to disk, or
-// the directory after the rename, finds every signal that can be held
-// held, the two real-time signals the C library keeps for its threads (32
-// and 33) included: the save completes, and then the signal takes effect.
-// SIGKILL cannot be held: it ends the run at once, leaving the earlier
-// file, or nothing on a first save, while the record has no name yet, and
-// the new one once it has been renamed. Either way nothing else is left,
-// and the three severity labels were on screen before the save began.
-// strace sends the signal as the program enters the chosen flush.
-TEST(Saving, NoSignalDuringTheSaveLeavesTheRecordUnderAnotherName)
-{
-    if (!strace_works()) {
-        GTEST_SKIP() << "needs strace, and ptrace, to send a signal during the save";
-    }
-    struct Case {
-        int signal;
-        int fsync; // 1: the record's, 2: the directory's
-        bool earlier;
-        Left left;
-    };
-    for (const Case c :
-         {Case{SIGUSR1, 1, true, Left::New}, Case{SIGALRM, 1, true, Left::New}, Case{SIGTERM, 1, true, Left::New},
-          Case{32, 1, true, Left::New}, Case{33, 1, true, Left::New}, Case{SIGKILL, 1, true, Left::Earlier},
-          Case{SIGKILL, 1, false, Left::Nothing}, Case{SIGTERM, 2, true, Left::New}, Case{SIGKILL, 2, true, Left::New},
-          Case{SIGKILL, 2, false, Left::New}}) {
-        const std::string name = "signal " + std::to_string(c.signal) + " in fsync " + std::to_string(c.fsync) +
-                                 (c.earlier ? "" : ", first save");
-        const ScratchDir dir;
-        if (c.earlier) {
-            write_file(dir / "dass42result.txt", "earlier results");
-        }
-        Traced traced(dir.path, {.options = {"inject=fsync:signal=" + std::to_string(c.signal) +
-                                             ":when=" + std::to_string(c.fsync)}});
-        EXPECT_TRUE(ended(traced.wait(), c.signal)) << name;
-        EXPECT_NE(read_file(dir / "screen").find("\n\n Moderate DEPRESSION\n\n\n Mild STRESS\n\n\n Moderate ANXIETY\n"),
-                  std::string::npos)
-            << name << ": each label is flushed as it is shown";
-        if (c.left == Left::Nothing) {
-            EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"err", "screen"})) << name;
-        } else {
-            EXPECT_EQ(read_file(dir / "dass42result.txt"), described(c.left)) << name;
-            EXPECT_EQ(entries(dir.path), traced_files) << name;
-        }
-    }
-}
 
 // Where the save must use a named temporary and it fails, the temporary
 // is removed before any held signal takes effect. This shows only because
@@ -713,17 +523,6 @@ TEST(Saving, FailedDirectoryFlushIsReportedAsSuchAfterTheSave)
     }
 }
 
-// The calls strace recorded in the file `trace`, one a line.
-std::vector<std::string> recorded_calls(const std::filesystem::path& directory)
-{
-    std::ifstream trace(directory / "trace");
-    std::vector<std::string> calls;
-    for (std::string line; std::getline(trace, line);) {
-        calls.push_back(line);
-    }
-    return calls;
-}
-
 // The temporary name the unnamed file gets is tried afresh while the one
 // tried is taken: a name found taken (EEXIST, injected on the first try
 // only) costs nothing, and the next try is another name.
@@ -767,23 +566,6 @@ TEST(Saving, EveryTemporaryNameTakenFailsTheSaveInTime)
     EXPECT_EQ(finished.err, "dass42: could not save results to dass42result.txt: File exists\n");
     EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
-}
-
-// Which call of its kind `call` is (1 for the first) among the calls
-// strace recorded: the first of them for which `chosen` holds, told the
-// calls in order; 0 if none is.
-std::size_t ordinal_of(const std::filesystem::path& directory, std::string_view call,
-                       const std::function<bool(const std::string&)>& chosen)
-{
-    std::size_t seen = 0;
-    for (const std::string& line : recorded_calls(directory)) {
-        const bool is_call = line.starts_with(std::string(call) + "(");
-        seen += is_call ? 1 : 0;
-        if (chosen(line) && is_call) {
-            return seen;
-        }
-    }
-    return 0;
 }
 
 // The close of the new file is checked: an error only the close reports

@@ -1,0 +1,189 @@
+// Signals during the save, for both programs: dass42's result file and
+// dass42-csv's -o table are replaced the same way, and a signal sent at
+// any moment of it leaves the earlier file or the new one, whole, under
+// its own name, and nothing else.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "support.hpp"
+#include "tabulate_support.hpp"
+#include "traced.hpp"
+
+namespace dass42::test {
+namespace {
+
+// A program's save as the tests run it: what it is started with, the
+// file it replaces, and what it puts there.
+struct Saver {
+    std::string name;
+    std::string program;
+    std::vector<std::string> arguments;
+    std::string target;
+    std::string (*saved)();
+    std::vector<std::string> inputs; // records in the directory for it to read
+    std::string failed;              // how its message of a failed save starts
+};
+
+const auto savers = std::to_array<Saver>({
+    {"dass42",
+     DASS42_PROGRAM,
+     {},
+     "dass42result.txt",
+     [] { return fixture("all_ones.dass42result.txt"); },
+     {},
+     "dass42: could not save results to dass42result.txt: "},
+    {"dass42_csv",
+     DASS42_CSV_PROGRAM,
+     {"-o", "study.csv", "ones.txt"},
+     "study.csv",
+     [] { return header + "ones.txt" + ones_row; },
+     {"ones.txt"},
+     "dass42-csv: could not save the table to study.csv: "},
+});
+
+// What stands at the target's name after a traced run.
+enum class Left { Earlier, New, Nothing };
+
+struct SignalCase {
+    int signal;
+    std::string call; // the call the signal arrives at, as the program enters it
+    int when;         // which of those calls: 1 the first
+    bool earlier;     // whether an earlier file stands at the target
+    Left left;
+};
+
+class SaveUnderSignal : public testing::TestWithParam<Saver> {
+protected:
+    void SetUp() override
+    {
+        if (!strace_works()) {
+            GTEST_SKIP() << "needs strace, and ptrace, to send a signal during the save";
+        }
+    }
+
+    // A scratch directory with what the saver reads, and an earlier file
+    // at its target where asked for.
+    [[nodiscard]] std::vector<std::string> prepare(const ScratchDir& dir, bool earlier) const
+    {
+        std::vector<std::string> names{"err", "screen"};
+        for (const std::string& input : GetParam().inputs) {
+            save_record(dir.path, input, fixture("all_ones.in"));
+            names.push_back(input);
+        }
+        if (earlier) {
+            write_file(dir / GetParam().target, "earlier file");
+        }
+        return names;
+    }
+
+    [[nodiscard]] Trace trace(std::vector<std::string> options, bool recorded = false) const
+    {
+        return {.options = std::move(options),
+                .recorded = recorded,
+                .program = GetParam().program,
+                .arguments = GetParam().arguments};
+    }
+};
+
+// Every signal that can be held waits while the file is named and
+// flushed: those a closed terminal (SIGHUP), Ctrl-C (SIGINT), Ctrl-
+// backslash (SIGQUIT) and a shutdown (SIGTERM) send, and the two real-time signals
+// the C library keeps for its threads (32 and 33) included. The save
+// completes, and then the signal takes effect. SIGKILL cannot be held: it
+// ends the run at once, leaving the earlier file, or nothing on a first
+// save, while the new file has no name yet, and the new one once it has
+// been renamed.
+TEST_P(SaveUnderSignal, LeavesTheEarlierFileOrTheNewOneWholeAndNothingElse)
+{
+    const auto cases = std::to_array<SignalCase>({
+        {SIGHUP, "fsync", 1, true, Left::New},
+        {SIGINT, "fsync", 1, true, Left::New},
+        {SIGQUIT, "fsync", 1, true, Left::New},
+        {SIGTERM, "fsync", 1, true, Left::New},
+        {SIGUSR1, "fsync", 1, true, Left::New},
+        {SIGALRM, "fsync", 1, true, Left::New},
+        {32, "fsync", 1, true, Left::New},
+        {33, "fsync", 1, true, Left::New},
+        {SIGKILL, "fsync", 1, true, Left::Earlier},
+        {SIGKILL, "fsync", 1, false, Left::Nothing},
+        // Its temporary name, given just before the rename.
+        {SIGTERM, "linkat", 1, true, Left::New},
+        {SIGHUP, "?rename,renameat,renameat2", 1, true, Left::New},
+        {SIGTERM, "fsync", 2, true, Left::New},
+        {SIGKILL, "fsync", 2, true, Left::New},
+        {SIGKILL, "fsync", 2, false, Left::New},
+    });
+    const Saver& saver = GetParam();
+    for (const SignalCase& c : cases) {
+        const std::string name = "signal " + std::to_string(c.signal) + " at " + c.call + " " + std::to_string(c.when) +
+                                 (c.earlier ? "" : ", first save");
+        const ScratchDir dir;
+        std::vector<std::string> expected = prepare(dir, c.earlier);
+        Traced traced(dir.path, trace({"inject=" + c.call + ":signal=" + std::to_string(c.signal) +
+                                       ":when=" + std::to_string(c.when)}));
+        EXPECT_TRUE(ended(traced.wait(), c.signal)) << name;
+        if (c.left != Left::Nothing) {
+            EXPECT_EQ(read_file(dir / saver.target), c.left == Left::New ? saver.saved() : "earlier file") << name;
+            expected.push_back(saver.target);
+        }
+        std::ranges::sort(expected);
+        EXPECT_EQ(entries(dir.path), expected) << name;
+    }
+}
+
+// The directory's flush is held too: a signal sent as the program opens
+// the directory to flush it takes effect only once that flush is done.
+TEST_P(SaveUnderSignal, TheDirectorysFlushIsDoneBeforeAHeldSignalEndsTheRun)
+{
+    std::size_t directory_open = 0;
+    {
+        const ScratchDir dir;
+        static_cast<void>(prepare(dir, true));
+        Traced traced(dir.path, trace({"trace=openat"}, true));
+        ASSERT_TRUE(ended(traced.wait(), 0, 0));
+        directory_open = ordinal_of(dir.path, "openat", [](const std::string& line) {
+            return line.find("O_DIRECTORY") != std::string::npos && line.find("O_TMPFILE") == std::string::npos;
+        });
+        ASSERT_GT(directory_open, 0U) << "the directory was never opened to be flushed";
+    }
+    const ScratchDir dir;
+    static_cast<void>(prepare(dir, true));
+    Traced traced(
+        dir.path,
+        trace({"trace=openat,fsync", "inject=openat:signal=SIGTERM:when=" + std::to_string(directory_open)}, true));
+    EXPECT_TRUE(ended(traced.wait(), SIGTERM));
+    EXPECT_EQ(read_file(dir / GetParam().target), GetParam().saved());
+    const std::vector<std::string> calls = recorded_calls(dir.path);
+    const auto signal =
+        std::ranges::find_if(calls, [](const std::string& line) { return line.starts_with("--- SIGTERM"); });
+    ASSERT_NE(signal, calls.end());
+    EXPECT_EQ(std::count_if(calls.begin(), signal, [](const std::string& line) { return line.starts_with("fsync("); }),
+              2)
+        << "the file's flush and the directory's, both before the signal";
+}
+
+// A save that cannot hold the signals does not go on without them: it
+// fails, says why, and leaves the earlier file as it was.
+TEST_P(SaveUnderSignal, SignalsThatCannotBeHeldFailTheSave)
+{
+    const ScratchDir dir;
+    std::vector<std::string> expected = prepare(dir, true);
+    Traced traced(dir.path, trace({"inject=rt_sigprocmask:error=EPERM"}));
+    EXPECT_TRUE(ended(traced.wait(), 0, 1));
+    EXPECT_EQ(read_file(dir / "err"), GetParam().failed + "Operation not permitted\n");
+    EXPECT_EQ(read_file(dir / GetParam().target), "earlier file");
+    expected.push_back(GetParam().target);
+    std::ranges::sort(expected);
+    EXPECT_EQ(entries(dir.path), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, SaveUnderSignal, testing::ValuesIn(savers),
+                         [](const testing::TestParamInfo<Saver>& run) { return run.param.name; });
+
+} // namespace
+} // namespace dass42::test
