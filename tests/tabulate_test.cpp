@@ -25,6 +25,7 @@
 #include "run_program.hpp"
 #include "support.hpp"
 #include "tabulate_support.hpp"
+#include "traced.hpp"
 
 namespace dass42::test {
 namespace {
@@ -177,15 +178,20 @@ TEST(Tabulate, UnwritableStandardOutputIsReported)
         std::string reason;
     };
     const Refusal close_of_stdout{.syscall = SYS_close, .error = EIO, .argument = 0, .flags = 1, .exact = true};
+    std::size_t skipped = 0;
     for (const Case& c : {Case{Output::Full, {}, "No space left on device"}, Case{Output::Closed, {}, "Broken pipe"},
                           Case{Output::Pipe, {close_of_stdout}, "Input/output error"}}) {
         if (!c.refused.empty() && !filters_work()) {
+            ++skipped;
             continue;
         }
         const Finished finished = tabulate(dir.path, {"ones.txt"}, "", {.output = c.output, .refused = c.refused});
         EXPECT_EQ(finished.signal, 0) << c.reason;
         EXPECT_EQ(finished.status, 1) << c.reason;
         EXPECT_EQ(finished.err, "dass42-csv: could not write to standard output: " + c.reason + "\n");
+    }
+    if (skipped > 0) {
+        GTEST_SKIP() << skipped << " case needs a seccomp filter, to make the close fail; this system installs none";
     }
 }
 
@@ -281,6 +287,7 @@ TEST(Tabulate, OutputThatIsAFileToReadIsRefused)
     };
     const auto cases = std::to_array<Case>({
         {"the same name", {"-o", "P01", "P01"}},
+        {"the last of several", {"-o", "P01", "missing", "symlinked"}},
         {"another spelling", {"-o", "./P01", "symlinked"}},
         {"a hard link", {"--output=linked", "P01"}},
         // What a bare glob gives where a directory is named --output=P01.
@@ -302,20 +309,96 @@ TEST(Tabulate, OutputThatIsAFileToReadIsRefused)
 }
 
 // With -o, a run in which no file made a row (a mistyped name, input
-// ended at once) leaves the earlier table as it was, and says so.
+// ended at once) leaves the earlier table as it was, and says so, whether
+// the table was an unnamed file or a named temporary.
 TEST(Tabulate, RunThatMadeNoRowLeavesTheEarlierTable)
 {
-    const ScratchDir dir;
-    write_file(dir / "study.csv", "earlier table");
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"-o", "study.csv", "misspelt.txt"}, std::vector<std::string>{"-o", "study.csv"}}) {
-        const Finished finished = tabulate(dir.path, arguments, "");
-        EXPECT_EQ(finished.status, 1) << arguments.size();
-        EXPECT_TRUE(finished.err.ends_with("dass42-csv: no file made a row; study.csv is left as it was\n"))
-            << finished.err;
-        EXPECT_EQ(read_file(dir / "study.csv"), "earlier table");
-        EXPECT_EQ(entries(dir.path), std::vector<std::string>{"study.csv"});
+    std::size_t skipped = 0;
+    for (const std::vector<Refusal>& refused : {std::vector<Refusal>{}, no_unnamed_files}) {
+        if (!refused.empty() && !filters_work()) {
+            ++skipped;
+            continue;
+        }
+        for (const std::vector<std::string>& arguments : {std::vector<std::string>{"-o", "study.csv", "misspelt.txt"},
+                                                          std::vector<std::string>{"-o", "study.csv"}}) {
+            const ScratchDir dir;
+            write_file(dir / "study.csv", "earlier table");
+            const Finished finished = tabulate(dir.path, arguments, "", {.refused = refused});
+            EXPECT_EQ(finished.status, 1) << arguments.size();
+            EXPECT_TRUE(finished.err.ends_with("dass42-csv: no file made a row; study.csv is left as it was\n"))
+                << finished.err;
+            EXPECT_EQ(read_file(dir / "study.csv"), "earlier table");
+            EXPECT_EQ(entries(dir.path), std::vector<std::string>{"study.csv"}) << refused.size();
+        }
     }
+    if (skipped > 0) {
+        GTEST_SKIP() << "the named temporary's cases need a seccomp filter, to refuse unnamed files; this system "
+                        "installs none";
+    }
+}
+
+// A write that fails part way through the table fails the run, though
+// the writes after it succeed: on standard output it is said, and with
+// -o the earlier table stays and nothing else is left, whether the table
+// was an unnamed file or a named temporary.
+TEST(Tabulate, WriteThatFailsAmongGoodOnesFailsTheTable)
+{
+    if (!strace_works() || !filters_work()) {
+        GTEST_SKIP() << "needs strace, ptrace and a seccomp filter, to fail one write and refuse unnamed files";
+    }
+    struct Case {
+        std::string name;
+        std::vector<std::string> arguments;
+        std::vector<Refusal> refused;
+        std::string err;
+    };
+    const std::vector<std::string> three_rows{"-o", "study.csv", "ones.txt", "ones.txt", "ones.txt"};
+    const std::string not_saved = "dass42-csv: could not save the table to study.csv: Input/output error\n";
+    const auto cases = std::to_array<Case>({
+        {"standard output",
+         {"ones.txt", "ones.txt", "ones.txt"},
+         {},
+         "dass42-csv: could not write to standard output: Input/output error\n"},
+        {"-o, unnamed file", three_rows, {}, not_saved},
+        {"-o, named temporary", three_rows, no_unnamed_files, not_saved},
+    });
+    for (const Case& c : cases) {
+        const ScratchDir dir;
+        save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+        write_file(dir / "study.csv", "earlier table");
+        // The first row's write; the header's is the first.
+        Traced traced(dir.path, {.options = {"inject=write:error=EIO:when=2"},
+                                 .refused = c.refused,
+                                 .program = DASS42_CSV_PROGRAM,
+                                 .arguments = c.arguments});
+        EXPECT_TRUE(ended(traced.wait(), 0, 1)) << c.name;
+        EXPECT_EQ(read_file(dir / "err"), c.err) << c.name;
+        EXPECT_EQ(read_file(dir / "study.csv"), "earlier table") << c.name;
+        EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"err", "ones.txt", "screen", "study.csv"})) << c.name;
+    }
+}
+
+// In an append-only directory the table cannot replace the earlier one,
+// nor its copy be removed: the message says where the whole table is.
+TEST(Tabulate, AppendOnlyDirectoryNamesTheTablesCopy)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    write_file(dir / "study.csv", "earlier table");
+    const AppendOnly append_only(dir.path);
+    if (!append_only.set) {
+        GTEST_SKIP() << "needs root and a file system with an append-only flag (ext4, xfs, btrfs)";
+    }
+    const Finished finished = tabulate(dir.path, {"-o", "study.csv", "ones.txt"});
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(read_file(dir / "study.csv"), "earlier table");
+    const std::vector<std::string> left = entries(dir.path);
+    ASSERT_EQ(left.size(), 3U);
+    EXPECT_EQ(left[2].size(), std::string("study.csv.XXXXXX").size()) << left[2];
+    EXPECT_EQ(finished.err,
+              "dass42-csv: could not save the table to study.csv: Operation not permitted; a copy remains as " +
+                  left[2] + "\n");
+    EXPECT_EQ(read_file(dir / left[2]), header + "ones.txt" + ones_row);
 }
 
 // dass42-csv started with standard input a pipe the test keeps open, so
