@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ struct Setup {
     std::vector<std::wstring> wide_arguments{};
     std::optional<std::filesystem::path> input_from{}; // standard input opened from this path, not the pipe
     bool error_into_output = false; // standard error written where standard output is, to show their order
+    bool input_kept_open = false;   // standard input left open after the input, until the program ends
+    // What the test does while the program runs, given its process handle.
+    std::function<void(void* process)> while_running{};
     // The most a run may take, printing or not, before it is killed as hung:
     // well under the test's own time limit, so that a hung run fails its
     // test alone.

@@ -12,6 +12,7 @@
 
 #include "platform/system.hpp"
 #include "windows/access.hpp"
+#include "windows/rename.hpp"
 #include "windows/text.hpp"
 
 // The replacement on Windows: a temporary beside the target, created with
@@ -150,29 +151,13 @@ bool mark_for_deletion(HANDLE handle, bool marked)
     return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
-// FileRenameInfoEx, which MinGW-w64's headers declare only for a later
-// Windows 10 than they can be told of.
-constexpr auto rename_info_ex = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
-
 // Renames the file open as handle to target, replacing what is there:
 // with POSIX semantics where the system has them (the name is taken over
 // even while another program holds the earlier file open), else the
 // classic replacement.
 bool rename_over(HANDLE handle, const std::wstring& target)
 {
-    const std::size_t bytes = sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t);
-    std::string buffer(bytes, '\0');
-    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data()); // NOLINT
-    rename->RootDirectory = nullptr;
-    rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
-    target.copy(static_cast<wchar_t*>(rename->FileName), target.size());
-    rename->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
-    if (::SetFileInformationByHandle(handle, rename_info_ex, rename, static_cast<DWORD>(bytes)) != 0) {
-        return true;
-    }
-    rename->Flags = 0;
-    rename->ReplaceIfExists = TRUE;
-    return ::SetFileInformationByHandle(handle, FileRenameInfo, rename, static_cast<DWORD>(bytes)) != 0;
+    return rename_with_posix_semantics(handle, target) || rename_replacing(handle, target);
 }
 
 // The six characters after the target's name that make a temporary's.

@@ -133,7 +133,7 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
     Finished finished;
     // Input the program does not read is dropped once it ends: the write
     // then fails, as the pipe has no reader left.
-    std::thread writer([&input_write, &input] {
+    std::thread writer([&input_write, &input, &setup] {
         const char* next = input.data();
         std::size_t left = input.size();
         DWORD wrote = 0;
@@ -142,7 +142,9 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
             next += wrote;
             left -= wrote;
         }
-        input_write.close();
+        if (!setup.input_kept_open) {
+            input_write.close();
+        }
     });
     std::thread output_reader([&output_read, &finished] { drain(output_read.value, finished.out); });
     std::thread error_reader;
@@ -150,6 +152,9 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
         error_reader = std::thread([&error_read, &finished] { drain(error_read.value, finished.err); });
     }
 
+    if (setup.while_running) {
+        setup.while_running(process.value);
+    }
     const auto limit = static_cast<DWORD>(setup.time_limit.count());
     if (::WaitForSingleObject(process.value, limit) == WAIT_TIMEOUT) {
         ::TerminateProcess(process.value, 1);
@@ -160,6 +165,7 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
         finished.status = static_cast<int>(status);
     }
     writer.join();
+    input_write.close();
     output_reader.join();
     if (error_reader.joinable()) {
         error_reader.join();

@@ -8,8 +8,10 @@
 #include <windows.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run_program.hpp"
@@ -114,6 +116,68 @@ TEST(WindowsRun, ResultFileHeldByAnotherProgramFailsTheSaveAndStays)
     EXPECT_EQ(finished.err.find('\r'), std::string::npos) << finished.err;
     EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
+}
+
+// The names in directory that begin with prefix, once any is there: the
+// program's temporary, found as soon as it is made. Empty if none comes
+// before the deadline, which only bounds a hung run.
+std::vector<std::string> names_once_there(const std::filesystem::path& directory, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         found.empty() && std::chrono::steady_clock::now() < deadline; ::Sleep(1)) {
+        for (const std::string& name : entries(directory)) {
+            if (name.starts_with(prefix)) {
+                found.push_back(name);
+            }
+        }
+    }
+    return found;
+}
+
+// A target held only for a moment is replaced: the save tries again for
+// about a second. The test lets the file go 200 ms after the temporary
+// appears, while the save is trying.
+TEST(WindowsRun, ResultFileHeldForAMomentIsReplaced)
+{
+    const ScratchDir dir;
+    write_file(dir / "dass42result.txt", "earlier results");
+    HANDLE held = ::CreateFileW((dir / "dass42result.txt").wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    bool temporary_seen = false;
+    const Finished finished = run_program(dir.path, fixture("all_ones.in"), {.while_running = [&](void*) {
+                                              temporary_seen = !names_once_there(dir.path, "dass42result.txt.").empty();
+                                              ::Sleep(200);
+                                              ::CloseHandle(std::exchange(held, INVALID_HANDLE_VALUE));
+                                          }});
+    if (held != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(held);
+    }
+    EXPECT_TRUE(temporary_seen);
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
+}
+
+// The table's temporary is marked for deletion from the start: a run
+// ended while it waits for standard input leaves nothing behind.
+TEST(WindowsRun, TableEndedWhileItWaitsLeavesNothing)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    std::vector<std::string> temporaries;
+    const Finished finished = run_program(dir.path, "",
+                                          {.program = DASS42_CSV_PROGRAM,
+                                           .arguments = {"-o", "study.csv", "ones.txt", "-"},
+                                           .input_kept_open = true,
+                                           .while_running = [&](void* process) {
+                                               temporaries = names_once_there(dir.path, "study.csv.");
+                                               ::TerminateProcess(process, 1);
+                                           }});
+    EXPECT_EQ(temporaries.size(), 1U);
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"ones.txt"});
 }
 
 // A participant's folder and a table named in another script: the names
