@@ -53,6 +53,35 @@ int in_child(Body body)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A failed write is the replacement's for good: a later write that
+// would succeed returns the first error, and the commit fails with it. A
+// file-size limit fails the first write part way; the second is made
+// once it is lifted.
+TEST(ReplaceFile, AWriteAfterAFailedWriteReturnsTheFirstError)
+{
+    const ScratchDir dir;
+    write_file(dir / "result", "earlier");
+    const int status = in_child([&] {
+        static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        rlimit four_bytes = limit;
+        four_bytes.rlim_cur = 4;
+        ::setrlimit(RLIMIT_FSIZE, &four_bytes);
+        ReplacementFile file = open_replacement(dir / "result");
+        const std::error_code first = write_replacement(file, "12345678");
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::error_code second = write_replacement(file, "abcd");
+        const Replacement saved = commit_replacement(file);
+        return first == std::errc::file_too_large && second == first && !saved.in_place && saved.error == first
+                   ? EXIT_SUCCESS
+                   : EXIT_FAILURE;
+    });
+    EXPECT_EQ(status, EXIT_SUCCESS);
+    EXPECT_EQ(read_file(dir / "result"), "earlier");
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"result"});
+}
+
 // A new file is readable by its owner alone, however loose the umask,
 // and narrower where the umask asks; the process umask is left as it was.
 TEST(ReplaceFile, NewFileIsPrivateToItsOwner)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ const auto savers = std::to_array<Saver>({
      {"ones.txt"},
      "dass42-csv: could not save the table to study.csv: "},
 });
+
+// What a test's name says of the saver it runs.
+void PrintTo(const Saver& saver, std::ostream* out)
+{
+    *out << saver.name;
+}
 
 // What stands at the target's name after a traced run.
 enum class Left { Earlier, New, Nothing };
@@ -168,12 +175,14 @@ TEST_P(SaveUnderSignal, TheDirectorysFlushIsDoneBeforeAHeldSignalEndsTheRun)
 }
 
 // A save that cannot hold the signals does not go on without them: it
-// fails, says why, and leaves the earlier file as it was.
+// fails, says why, and leaves the earlier file as it was. The first hold
+// is refused: dass42's, from before its file exists; dass42-csv's, its
+// commit's.
 TEST_P(SaveUnderSignal, SignalsThatCannotBeHeldFailTheSave)
 {
     const ScratchDir dir;
     std::vector<std::string> expected = prepare(dir, true);
-    Traced traced(dir.path, trace({"inject=rt_sigprocmask:error=EPERM"}));
+    Traced traced(dir.path, trace({"inject=rt_sigprocmask:error=EPERM:when=1"}));
     EXPECT_TRUE(ended(traced.wait(), 0, 1));
     EXPECT_EQ(read_file(dir / "err"), GetParam().failed + "Operation not permitted\n");
     EXPECT_EQ(read_file(dir / GetParam().target), "earlier file");
