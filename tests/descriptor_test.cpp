@@ -11,6 +11,8 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "platform/streams.hpp"
@@ -37,6 +39,13 @@ struct Descriptor {
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
 };
+
+// How many bytes wait in a pipe, unread.
+int unread(int fd)
+{
+    int bytes = -1;
+    return ::ioctl(fd, FIONREAD, &bytes) == 0 ? bytes : -1;
+}
 
 std::string all_of(int fd)
 {
@@ -124,8 +133,10 @@ TEST(DescriptorInput, NonBlockingInputIsWaitedFor)
     EXPECT_FALSE(console.error());
 }
 
-// A read that fails ends the input; a write that
-// fails makes the stream fail. Either way the buffer keeps the reason.
+// A read that fails ends the input; a write that fails makes the stream
+// fail. Either way the buffer keeps the reason, and for good: once the
+// same descriptor would read or write again (here, a pipe put in its
+// place), nothing more is read or written, and the reason stays the first.
 TEST(DescriptorStreams, FailedReadsAndWritesKeepTheirReason)
 {
     const test::ScratchDir dir;
@@ -137,6 +148,12 @@ TEST(DescriptorStreams, FailedReadsAndWritesKeepTheirReason)
     EXPECT_FALSE(in >> word);
     EXPECT_TRUE(in.eof());
     EXPECT_EQ(reader.error(), std::errc::is_a_directory);
+    Pipe readable;
+    ASSERT_EQ(::write(readable.write_end, "more", 4), 4);
+    ASSERT_EQ(::dup2(readable.read_end, directory.fd), directory.fd);
+    EXPECT_EQ(reader.sgetc(), std::char_traits<char>::eof());
+    EXPECT_EQ(reader.error(), std::errc::is_a_directory);
+    EXPECT_EQ(unread(readable.read_end), 4) << "nothing is read after a failed read";
 
     const Descriptor full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
     ASSERT_GE(full.fd, 0);
@@ -145,6 +162,30 @@ TEST(DescriptorStreams, FailedReadsAndWritesKeepTheirReason)
     EXPECT_FALSE(writer.error()) << "nothing has failed yet";
     EXPECT_FALSE(out << "text" << std::flush);
     EXPECT_EQ(writer.error(), std::errc::no_space_on_device);
+    Pipe writable;
+    ASSERT_EQ(::dup2(writable.write_end, full.fd), full.fd);
+    out.clear();
+    out << "more" << std::flush;
+    EXPECT_EQ(writer.error(), std::errc::no_space_on_device);
+    EXPECT_EQ(unread(writable.read_end), 0) << "nothing is written after a failed write";
+}
+
+// A file is read to the most asked for, however many reads that takes: a
+// socket of packets gives one a read.
+TEST(ReadUpTo, ReadsUntilTheEndWhateverEachReadGives)
+{
+    std::array<int, 2> ends{};
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends.data()), 0);
+    const Descriptor reading(ends[0]);
+    {
+        const Descriptor writing(ends[1]);
+        for (const std::string_view packet : {"first ", "second ", "third"}) {
+            ASSERT_EQ(::write(writing.fd, packet.data(), packet.size()), static_cast<ssize_t>(packet.size()));
+        }
+    }
+    std::string into = "kept: ";
+    EXPECT_FALSE(read_up_to(reading.fd, into, 100));
+    EXPECT_EQ(into, "kept: first second third");
 }
 
 // A write error that only the close reports is kept like any other; the
