@@ -197,28 +197,17 @@ TEST(WindowsRun, StudyNamedInAnotherScript)
 // -o never replaces a device, a folder or a file to read, however it is
 // spelled: status 2, and nothing is read or written. (wine makes no
 // symbolic links, so reparse points are checked by hand.)
-TEST(WindowsRun, OutputThatIsADeviceOrAFileToReadIsRefused)
+struct RefusedOutput {
+    std::string output;
+    std::string err;
+};
+
+void expect_refused(const std::vector<RefusedOutput>& cases)
 {
-    struct Case {
-        std::string output;
-        std::string err;
-    };
-    const std::string to_read = "is one of the files to read; it is left as it is\n";
-    const std::string device = "not a regular file; it is left as it is\n";
-    const auto cases = std::to_array<Case>({
-        {"NUL", "dass42-csv: NUL: " + device},
-        {"nul.csv", "dass42-csv: nul.csv: " + device},
-        {"CON", "dass42-csv: CON: " + device},
-        {"COM1", "dass42-csv: COM1: " + device},
-        {"LPT9.txt", "dass42-csv: LPT9.txt: " + device},
-        {"P01", "dass42-csv: P01: " + device},
-        {"P01\\dass42result.txt", "dass42-csv: P01\\\\dass42result.txt: " + to_read},
-        {"p01/DASS42RESULT.TXT", "dass42-csv: p01/DASS42RESULT.TXT: " + to_read},
-    });
     const ScratchDir dir;
     std::filesystem::create_directory(dir / "P01");
     save_record(dir / "P01", "dass42result.txt", fixture("all_ones.in"));
-    for (const Case& c : cases) {
+    for (const RefusedOutput& c : cases) {
         const Finished finished = tabulate(dir.path, {"-o", c.output, "P01/dass42result.txt"});
         EXPECT_EQ(finished.status, 2) << c.output;
         EXPECT_EQ(finished.out, "") << c.output;
@@ -226,6 +215,28 @@ TEST(WindowsRun, OutputThatIsADeviceOrAFileToReadIsRefused)
         EXPECT_EQ(read_file(dir / "P01" / "dass42result.txt"), fixture("all_ones.dass42result.txt")) << c.output;
     }
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"P01"});
+}
+
+TEST(WindowsRun, OutputThatIsADeviceOrAFolderIsRefused)
+{
+    const std::string device = "not a regular file; it is left as it is\n";
+    expect_refused({
+        {"NUL", "dass42-csv: NUL: " + device},
+        {"nul.csv", "dass42-csv: nul.csv: " + device},
+        {"CON", "dass42-csv: CON: " + device},
+        {"COM1", "dass42-csv: COM1: " + device},
+        {"LPT9.txt", "dass42-csv: LPT9.txt: " + device},
+        {"P01", "dass42-csv: P01: " + device},
+    });
+}
+
+TEST(WindowsRun, OutputThatIsAFileToReadIsRefusedInAnySpelling)
+{
+    const std::string to_read = "is one of the files to read; it is left as it is\n";
+    expect_refused({
+        {"P01\\dass42result.txt", "dass42-csv: P01\\\\dass42result.txt: " + to_read},
+        {"p01/DASS42RESULT.TXT", "dass42-csv: p01/DASS42RESULT.TXT: " + to_read},
+    });
 }
 
 } // namespace
