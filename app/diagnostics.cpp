@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/program.hpp"
-#include "report/characters.hpp"
+#include "characters/characters.hpp"
+#include "skeleton/program.hpp"
 
 namespace dass42 {
 

@@ -6,9 +6,10 @@
 #include <string_view>
 
 #include "app/diagnostics.hpp"
+#include "app/save_result.hpp"
 #include "app/word_input.hpp"
+#include "characters/characters.hpp"
 #include "instrument/rating.hpp"
-#include "report/characters.hpp"
 #include "report/result_file.hpp"
 #include "report/result_screen.hpp"
 

@@ -9,14 +9,14 @@
 #include "app/command_line.hpp"
 #include "app/diagnostics.hpp"
 #include "app/interview.hpp"
-#include "platform/program.hpp"
-#include "platform/streams.hpp"
 #include "report/result_file.hpp"
+#include "skeleton/program.hpp"
+#include "skeleton/streams.hpp"
 
 namespace {
 
 // The questionnaire, and why it stopped if it did not finish.
-bool interview(std::istream& in, std::ostream& out, const dass42::DescriptorInput& console_in)
+bool interview(std::istream& in, std::ostream& out, const dass42::FileInput& console_in)
 {
     const dass42::Interview run = dass42::run_interview(in, out, dass42::error_output(), dass42::result_file_name);
     if (run.answered < dass42::item_count) {
@@ -32,9 +32,9 @@ int run(const std::vector<std::string>& arguments)
         dass42::report_unexpected_argument(*command.unexpected);
         return dass42::misused;
     }
-    dass42::DescriptorInput console_in(dass42::standard_input());
+    dass42::FileInput console_in(dass42::standard_input());
     std::istream in(&console_in);
-    dass42::DescriptorOutput console_out(dass42::standard_output());
+    dass42::FileOutput console_out(dass42::standard_output());
     std::ostream out(&console_out);
     // Each prompt is on screen before the program waits for its answer.
     in.tie(&out);

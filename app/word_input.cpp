@@ -4,7 +4,7 @@
 #include <locale>
 #include <streambuf>
 
-#include "report/characters.hpp"
+#include "characters/characters.hpp"
 
 namespace dass42 {
 

@@ -79,3 +79,16 @@ add_library(dass42_warnings INTERFACE)
 target_compile_options(dass42_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
   $<$<BOOL:${DASS42_WARNINGS_AS_ERRORS}>:-Werror>)
+
+# What each program gets after it is linked, where its output is ELF or
+# PE: .comment holds only the compilers' version strings, which a
+# distribution strips from what it ships; in a PE file objcopy also
+# writes the header's time, which is the commit's.
+function(dass42_strip_comment target)
+  if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" OR WIN32)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${DASS42_SOURCE_DATE_EPOCH}
+              ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:${target}>
+      VERBATIM)
+  endif()
+endfunction()

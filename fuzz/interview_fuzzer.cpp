@@ -16,9 +16,9 @@
 #include <string>
 
 #include "app/interview.hpp"
+#include "characters/characters.hpp"
 #include "fuzz/invariant.hpp"
 #include "instrument/rating.hpp"
-#include "report/characters.hpp"
 #include "report/result_file.hpp"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "characters/characters.hpp"
 #include "fuzz/invariant.hpp"
-#include "report/characters.hpp"
 #include "tabulate/csv_table.hpp"
 #include "tabulate/record_check.hpp"
 

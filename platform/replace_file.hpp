@@ -26,7 +26,7 @@ struct Replacement {
 // stays untouched unless the whole content was written and flushed to
 // disk. The new file is private to the runner, or keeps the access of the
 // runner's own file it replaces. A symbolic link at the name is replaced,
-// not followed. No signal that can be held ends the program while the
+// not followed. No event that can be held ends the program while the
 // file is named and flushed; one that ends it while it is written leaves
 // nothing behind, but for the named temporary used where the directory
 // can hold no unnamed file.
@@ -55,7 +55,7 @@ Replacement commit_replacement(ReplacementFile& replacement);
 // Removes what was written; the target stays as it was.
 void abandon_replacement(ReplacementFile& replacement);
 
-// The replacement in one call, every signal that can be held held from
+// The replacement in one call, every event that can be held held from
 // before the file exists to its end; a failure to hold them fails the
 // replacement before any file exists. Once a file exists, nothing is
 // allocated where running out of memory could leave it behind.

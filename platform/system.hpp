@@ -16,7 +16,7 @@
 
 namespace dass42 {
 
-// An open file or standard stream: a descriptor, or a Windows handle.
+// An open file or standard stream, as the system knows it.
 using FileHandle = std::intptr_t;
 inline constexpr FileHandle no_file = -1;
 
@@ -25,8 +25,8 @@ FileHandle standard_output();
 FileHandle standard_error();
 
 // Makes a write to a reader gone away, or past a file size limit, fail
-// as a write that is reported, instead of ending the program, unsaved,
-// by a signal. Called first, before anything is written.
+// as a write that is reported, instead of an event that ends the
+// program, unsaved. Called first, before anything is written.
 void survive_failed_writes();
 
 // The program's arguments after its own name, as UTF-8 text; none where
@@ -40,7 +40,7 @@ std::filesystem::path path_from_utf8(std::string_view name);
 std::error_code last_error();
 
 // Writes all of bytes, retrying interrupted and short writes and waiting
-// out a full non-blocking descriptor.
+// while a file that does not wait cannot take more.
 std::error_code write_all(FileHandle file, std::string_view bytes);
 
 struct ReadSome {
@@ -49,7 +49,7 @@ struct ReadSome {
 };
 
 // Reads what has arrived, up to buffer.size() bytes, waiting for at least
-// one byte or the end of file on a non-blocking descriptor too.
+// one byte or the end of file on a file that does not wait, too.
 ReadSome read_some(FileHandle file, std::span<char> buffer);
 
 // Closes file, saying what an error only the close reports.
@@ -85,6 +85,6 @@ std::optional<FileId> file_id(FileHandle file);
 bool regular_or_absent(const std::filesystem::path& path);
 
 // A page, the most a pipe or terminal usually reads or writes at once.
-inline constexpr std::size_t descriptor_buffer_size = 4096;
+inline constexpr std::size_t file_buffer_size = 4096;
 
 } // namespace dass42

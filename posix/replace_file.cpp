@@ -373,7 +373,7 @@ std::error_code open_named(NewFile& file, const Places& places)
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 std::error_code copy_content(int from, int to)
 {
-    std::array<char, descriptor_buffer_size> buffer{};
+    std::array<char, file_buffer_size> buffer{};
     for (off_t offset = 0;;) {
         const ssize_t got = ::pread(from, buffer.data(), buffer.size(), offset);
         if (got < 0 && errno == EINTR) {

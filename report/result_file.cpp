@@ -36,11 +36,4 @@ std::string result_record(const Participant& participant, const Responses& respo
     return std::move(record).str();
 }
 
-Replacement save_result_file(const std::filesystem::path& path, const Participant& participant,
-                             const Responses& responses, const ScaleScores& scores)
-{
-    // Rendered whole before anything touches the disk.
-    return replace_file(path, result_record(participant, responses, scores));
-}
-
 } // namespace dass42

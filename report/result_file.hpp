@@ -1,12 +1,10 @@
 #pragma once
 
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "instrument/scoring.hpp"
-#include "platform/replace_file.hpp"
 #include "report/participant.hpp"
 
 namespace dass42 {
@@ -20,11 +18,5 @@ void write_result_file(std::ostream& out, const Participant& participant, const 
 // The record written whole into a string. Throws std::bad_alloc where it
 // could not be, so that a record cut short is never taken for one.
 std::string result_record(const Participant& participant, const Responses& responses, const ScaleScores& scores);
-
-// Replaces the file at path with the record of a run, all at once and
-// privately (see replace_file). Throws std::bad_alloc if the record could
-// not be rendered whole.
-Replacement save_result_file(const std::filesystem::path& path, const Participant& participant,
-                             const Responses& responses, const ScaleScores& scores);
 
 } // namespace dass42

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "report/characters.hpp"
+#include "characters/characters.hpp"
 
 namespace dass42 {
 

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/program.hpp"
+#include "characters/characters.hpp"
 #include "platform/replace_file.hpp"
-#include "platform/streams.hpp"
 #include "platform/system.hpp"
-#include "report/characters.hpp"
+#include "skeleton/program.hpp"
+#include "skeleton/streams.hpp"
 #include "tabulate/csv_table.hpp"
 #include "tabulate/options.hpp"
 #include "tabulate/record_check.hpp"

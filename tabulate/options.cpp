@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "report/characters.hpp"
+#include "characters/characters.hpp"
 
 namespace dass42 {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "characters/characters.hpp"
 #include "instrument/rating.hpp"
-#include "report/characters.hpp"
 #include "report/result_file.hpp"
 
 namespace dass42 {

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "report/characters.hpp"
+#include "characters/characters.hpp"
 
 namespace dass42::test {
 namespace {

@@ -15,8 +15,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "platform/streams.hpp"
 #include "posix_support.hpp"
+#include "skeleton/streams.hpp"
 #include "support.hpp"
 
 namespace dass42 {
@@ -71,14 +71,14 @@ std::string numbered(std::size_t lines)
 
 // More than the buffer holds between two flushes arrives whole and in
 // order.
-TEST(DescriptorOutput, TextLongerThanItsBufferArrivesWhole)
+TEST(FileOutput, TextLongerThanItsBufferArrivesWhole)
 {
     const test::ScratchDir dir;
     const Descriptor file(::open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
     ASSERT_GE(file.fd, 0);
     const std::string text = numbered(5000);
     {
-        DescriptorOutput console(file.fd);
+        FileOutput console(file.fd);
         std::ostream out(&console);
         out << text << std::flush;
         EXPECT_TRUE(out);
@@ -90,7 +90,7 @@ TEST(DescriptorOutput, TextLongerThanItsBufferArrivesWhole)
 
 // A non-blocking descriptor that is full for the moment is waited on, not
 // taken as broken.
-TEST(DescriptorOutput, FullNonBlockingPipeIsWaitedOn)
+TEST(FileOutput, FullNonBlockingPipeIsWaitedOn)
 {
     const Pipe pipe;
     ASSERT_EQ(::fcntl(pipe.write_end, F_SETFL, O_NONBLOCK), 0);
@@ -101,7 +101,7 @@ TEST(DescriptorOutput, FullNonBlockingPipeIsWaitedOn)
         received = all_of(pipe.read_end);
     });
     {
-        DescriptorOutput console(pipe.write_end);
+        FileOutput console(pipe.write_end);
         std::ostream out(&console);
         out << text << std::flush;
         EXPECT_TRUE(out);
@@ -114,7 +114,7 @@ TEST(DescriptorOutput, FullNonBlockingPipeIsWaitedOn)
 
 // Input left non-blocking, with nothing there yet, is waited for; only the
 // real end of input ends it.
-TEST(DescriptorInput, NonBlockingInputIsWaitedFor)
+TEST(FileInput, NonBlockingInputIsWaitedFor)
 {
     Pipe pipe;
     ASSERT_EQ(::fcntl(pipe.read_end, F_SETFL, O_NONBLOCK), 0);
@@ -125,7 +125,7 @@ TEST(DescriptorInput, NonBlockingInputIsWaitedFor)
         }
         ::close(std::exchange(pipe.write_end, -1));
     });
-    DescriptorInput console(pipe.read_end);
+    FileInput console(pipe.read_end);
     std::istream in(&console);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     writer.join();
@@ -142,7 +142,7 @@ TEST(DescriptorStreams, FailedReadsAndWritesKeepTheirReason)
     const test::ScratchDir dir;
     const Descriptor directory(::open(dir.path.c_str(), O_RDONLY | O_CLOEXEC));
     ASSERT_GE(directory.fd, 0);
-    DescriptorInput reader(directory.fd);
+    FileInput reader(directory.fd);
     std::istream in(&reader);
     std::string word;
     EXPECT_FALSE(in >> word);
@@ -157,7 +157,7 @@ TEST(DescriptorStreams, FailedReadsAndWritesKeepTheirReason)
 
     const Descriptor full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
     ASSERT_GE(full.fd, 0);
-    DescriptorOutput writer(full.fd);
+    FileOutput writer(full.fd);
     std::ostream out(&writer);
     EXPECT_FALSE(writer.error()) << "nothing has failed yet";
     EXPECT_FALSE(out << "text" << std::flush);
@@ -190,13 +190,13 @@ TEST(ReadUpTo, ReadsUntilTheEndWhateverEachReadGives)
 
 // A write error that only the close reports is kept like any other; the
 // descriptor is closed either way.
-TEST(DescriptorOutput, CloseReportsAnEarlierFailureAndClosesTheDescriptor)
+TEST(FileOutput, CloseReportsAnEarlierFailureAndClosesTheDescriptor)
 {
     // Closed by the writer, as the test checks.
     const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
     // cppcheck-suppress resourceLeak
     ASSERT_GE(fd, 0);
-    DescriptorOutput writer(fd);
+    FileOutput writer(fd);
     std::ostream out(&writer);
     out << "buffered, written at the close";
     writer.close();

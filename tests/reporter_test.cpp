@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "failing_allocations.hpp"
-#include "platform/program.hpp"
+#include "skeleton/program.hpp"
 
 namespace dass42::test {
 namespace {

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/save_result.hpp"
 #include "failing_allocations.hpp"
 #include "report/result_file.hpp"
 #include "support.hpp"

@@ -14,12 +14,10 @@ namespace dass42 {
 // or the end of file; a longer file costs no more than `most` bytes.
 std::error_code read_up_to(FileHandle file, std::string& into, std::size_t most);
 
-// Input from a file that waits out a non-blocking descriptor
-// and keeps why a failed read failed, which a standard stream cannot: to
-// the stream a failed read is the end of input, and whoever reports it
-// asks the buffer why.
-struct DescriptorInput : std::streambuf {
-    explicit DescriptorInput(FileHandle file);
+// Input from a file that waits for what has not yet arrived and keeps why a failed read failed, which a standard stream
+// cannot: to the stream a failed read is the end of input, and whoever reports it asks the buffer why.
+struct FileInput : std::streambuf {
+    explicit FileInput(FileHandle opened);
 
     // Why reading failed; empty while nothing has.
     [[nodiscard]] const std::error_code& error() const { return failure; }
@@ -28,19 +26,18 @@ protected:
     int_type underflow() override;
 
 private:
-    FileHandle descriptor;
+    FileHandle file;
     std::error_code failure;
-    std::array<char, descriptor_buffer_size> buffer{};
+    std::array<char, file_buffer_size> buffer{};
 };
 
-// Output to a file that waits out a non-blocking descriptor
-// and keeps why the first failed write failed; a standard stream keeps
-// only that it failed. After a failure everything further is refused.
-struct DescriptorOutput : std::streambuf {
-    explicit DescriptorOutput(FileHandle file);
-    ~DescriptorOutput() override;
-    DescriptorOutput(const DescriptorOutput&) = delete;
-    DescriptorOutput& operator=(const DescriptorOutput&) = delete;
+// Output to a file that waits while it cannot yet take more and keeps why the first failed write failed; a standard
+// stream keeps only that it failed. After a failure everything further is refused.
+struct FileOutput : std::streambuf {
+    explicit FileOutput(FileHandle opened);
+    ~FileOutput() override;
+    FileOutput(const FileOutput&) = delete;
+    FileOutput& operator=(const FileOutput&) = delete;
 
     // Why writing failed; empty while nothing has.
     [[nodiscard]] const std::error_code& error() const { return failure; }
@@ -57,9 +54,9 @@ protected:
 private:
     bool drain();
 
-    FileHandle descriptor;
+    FileHandle file;
     std::error_code failure;
-    std::array<char, descriptor_buffer_size> buffer{};
+    std::array<char, file_buffer_size> buffer{};
 };
 
 } // namespace dass42

@@ -1,4 +1,4 @@
-#include "platform/streams.hpp"
+#include "skeleton/streams.hpp"
 
 #include <utility>
 
@@ -20,19 +20,19 @@ std::error_code read_up_to(FileHandle file, std::string& into, std::size_t most)
     return {};
 }
 
-DescriptorInput::DescriptorInput(FileHandle file) : descriptor(file)
+FileInput::FileInput(FileHandle opened) : file(opened)
 {
     setg(buffer.data(), buffer.data(), buffer.data());
 }
 
-DescriptorInput::int_type DescriptorInput::underflow()
+FileInput::int_type FileInput::underflow()
 {
     // Once a read has failed, the input has ended: nothing read after a
     // failure could be trusted to follow what came before it.
     if (failure) {
         return traits_type::eof();
     }
-    const ReadSome got = read_some(descriptor, buffer);
+    const ReadSome got = read_some(file, buffer);
     failure = got.error;
     if (failure || got.size == 0) {
         return traits_type::eof();
@@ -41,17 +41,17 @@ DescriptorInput::int_type DescriptorInput::underflow()
     return traits_type::to_int_type(buffer.front());
 }
 
-DescriptorOutput::DescriptorOutput(FileHandle file) : descriptor(file)
+FileOutput::FileOutput(FileHandle opened) : file(opened)
 {
     setp(buffer.data(), buffer.data() + buffer.size());
 }
 
-DescriptorOutput::~DescriptorOutput()
+FileOutput::~FileOutput()
 {
     drain();
 }
 
-DescriptorOutput::int_type DescriptorOutput::overflow(int_type c)
+FileOutput::int_type FileOutput::overflow(int_type c)
 {
     if (!drain()) {
         return traits_type::eof();
@@ -63,28 +63,28 @@ DescriptorOutput::int_type DescriptorOutput::overflow(int_type c)
     return traits_type::not_eof(c);
 }
 
-int DescriptorOutput::sync()
+int FileOutput::sync()
 {
     return drain() ? 0 : -1;
 }
 
-void DescriptorOutput::close()
+void FileOutput::close()
 {
     drain();
-    if (descriptor == no_file) {
+    if (file == no_file) {
         return;
     }
-    const std::error_code closing = close_file(std::exchange(descriptor, no_file));
+    const std::error_code closing = close_file(std::exchange(file, no_file));
     if (!failure) {
         failure = closing;
     }
 }
 
-bool DescriptorOutput::drain()
+bool FileOutput::drain()
 {
     if (!failure && pptr() != pbase()) {
-        failure = descriptor == no_file ? std::make_error_code(std::errc::bad_file_descriptor)
-                                        : write_all(descriptor, {pbase(), static_cast<std::size_t>(pptr() - pbase())});
+        failure = file == no_file ? std::make_error_code(std::errc::bad_file_descriptor)
+                                  : write_all(file, {pbase(), static_cast<std::size_t>(pptr() - pbase())});
     }
     setp(buffer.data(), buffer.data() + buffer.size());
     return !failure;

@@ -1,11 +1,11 @@
-#include "platform/program.hpp"
+#include "skeleton/program.hpp"
 
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
 
-#include "platform/streams.hpp"
 #include "platform/system.hpp"
+#include "skeleton/streams.hpp"
 
 namespace dass42 {
 
@@ -48,7 +48,7 @@ std::optional<std::vector<std::string>> start_program(std::string_view name, int
 
 std::ostream& error_output()
 {
-    static DescriptorOutput buffer(standard_error());
+    static FileOutput buffer(standard_error());
     static std::ostream stream(&buffer);
     stream.setf(std::ios::unitbuf);
     return stream;

@@ -1,4 +1,4 @@
-#include "report/characters.hpp"
+#include "characters/characters.hpp"
 
 #include <algorithm>
 
