@@ -24,6 +24,13 @@ FileHandle standard_input();
 FileHandle standard_output();
 FileHandle standard_error();
 
+// Opens the null device in the place of each standard stream that is
+// closed, so that no file the program opens takes its place: a program
+// started without standard error would write its messages into the file
+// it saves. Standard output is opened so that a write to it still fails.
+// Called first, before anything is opened.
+void open_standard_streams();
+
 // Makes a write to a reader gone away, or past a file size limit, fail
 // as a write that is reported, instead of an event that ends the
 // program, unsaved. Called first, before anything is written.

@@ -1,5 +1,6 @@
 #include "platform/system.hpp"
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <span>
@@ -55,6 +56,19 @@ ReadSome read_some(FileHandle file, std::span<char> buffer)
 std::error_code last_error()
 {
     return {errno, std::generic_category()};
+}
+
+void open_standard_streams()
+{
+    // Each closed one is the lowest free descriptor as it is reached, so
+    // the null device opens in its place; standard output is opened to
+    // read, so that a write to it fails as it would have.
+    constexpr std::array<int, 3> modes{O_RDONLY, O_RDONLY, O_WRONLY};
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            static_cast<void>(::open("/dev/null", modes.at(static_cast<std::size_t>(fd)) | O_NOCTTY));
+        }
+    }
 }
 
 void survive_failed_writes()

@@ -37,6 +37,7 @@ void write_line(std::ostream& err, std::initializer_list<std::string_view> parts
 
 std::optional<std::vector<std::string>> start_program(std::string_view name, int argc, char** argv)
 {
+    open_standard_streams();
     survive_failed_writes();
     name_of_program() = name;
     std::optional<std::vector<std::string>> arguments = program_arguments(argc, argv);

@@ -96,6 +96,9 @@ bool become(const std::optional<Account>& account)
         (!setup.refused.empty() && !refuse(setup.refused))) {
         ::_exit(127);
     }
+    for (const int fd : setup.closed) {
+        ::close(fd);
+    }
     std::vector<std::string> words = command_for(setup.program);
     words.insert(words.end(), setup.arguments.begin(), setup.arguments.end());
     std::vector<char*> argv = argv_of(words);

@@ -74,6 +74,7 @@ struct Setup {
     std::optional<std::filesystem::path> tmpdir{}; // TMPDIR
     std::vector<Refusal> refused{};                // system calls that fail, as a seccomp filter makes them
     bool error_closed = false;      // standard error a pipe whose reader is gone before the program starts
+    std::vector<int> closed{};      // standard descriptors (0, 1, 2) the program starts without
     bool without_proc = false;      // an empty /proc, in a mount namespace of its own (needs root)
     bool error_into_output = false; // standard error written where standard output is, to show their order
     // The most a run may take, printing or not, before it is killed as hung:

@@ -162,6 +162,12 @@ bool names_a_device(const std::filesystem::path& path)
 
 } // namespace
 
+void open_standard_streams()
+{
+    // A missing standard handle is answered as a closed one, and no file
+    // the program opens can take its place.
+}
+
 void survive_failed_writes()
 {
     // A write to a reader gone away is already a failed write on Windows.
