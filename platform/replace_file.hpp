@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,31 +17,38 @@ struct Replacement {
     // bring back what stood there before.
     std::error_code error;
     // The new file's temporary name where a failed save could not remove
-    // it (an append-only directory): the whole record is there.
+    // it (an append-only directory): the whole content is there.
     std::string leftover;
 };
+
+// The new file while it is made, as the system layer keeps it; let go,
+// it is abandoned.
+struct NewFile;
+struct AbandonNewFile {
+    void operator()(NewFile* file) const noexcept;
+};
+using NewFileHandle = std::unique_ptr<NewFile, AbandonNewFile>;
 
 // A file being written to take target's place, in the shape of a lock
 // file: opened, written in parts, then committed or abandoned. Until the
 // commit it has no name, or a temporary one beside the target; the target
 // stays untouched unless the whole content was written and flushed to
 // disk. The new file is private to the runner, or keeps the access of the
-// runner's own file it replaces. A symbolic link at the name is replaced,
-// not followed. No event that can be held ends the program while the
-// file is named and flushed; one that ends it while it is written leaves
-// nothing behind, but for the named temporary used where the directory
-// can hold no unnamed file.
+// runner's own file it replaces.
+//
+// Only a regular file, or nothing, is replaced: a directory, a device, a
+// FIFO or a socket at the name is refused before any file exists, for
+// replacing one would remove it (a device, as root) or hand the content to
+// whatever reads it. A symbolic link at the name is replaced, not
+// followed: a folder others may write must not send the content elsewhere.
+//
+// No event that can be held ends the program while the file is named and
+// flushed; one that ends it while it is written leaves nothing behind, but
+// for the named temporary used where the directory can hold no unnamed
+// file.
 struct ReplacementFile {
-    struct State;
-    std::unique_ptr<State> state; // none once committed or abandoned, or if it could not be opened
-    std::error_code error;        // the first failure, of the open or of a write
-
-    ReplacementFile();
-    ~ReplacementFile(); // abandons what was not committed
-    ReplacementFile(ReplacementFile&& other) noexcept;
-    ReplacementFile& operator=(ReplacementFile&& other) noexcept;
-    ReplacementFile(const ReplacementFile&) = delete;
-    ReplacementFile& operator=(const ReplacementFile&) = delete;
+    NewFileHandle file;    // none once committed or abandoned, or if it could not be opened
+    std::error_code error; // the first failure, of the open or of a write
 };
 
 ReplacementFile open_replacement(const std::filesystem::path& target);
@@ -61,4 +69,14 @@ void abandon_replacement(ReplacementFile& replacement);
 // allocated where running out of memory could leave it behind.
 Replacement replace_file(const std::filesystem::path& target, std::string_view content);
 
+// What a save refuses to replace, as its error: a directory (is_a_directory)
+// or anything else that is not a regular file.
+const std::error_category& replacement_category();
+enum class ReplacementRefusal { not_a_regular_file = 1 };
+std::error_code make_error_code(ReplacementRefusal refusal);
+
 } // namespace dass42
+
+template <>
+struct std::is_error_code_enum<dass42::ReplacementRefusal> : std::true_type {
+};

@@ -86,10 +86,17 @@ std::optional<FileId> file_id(const std::filesystem::path& path);
 // The file open as `file`; none if it is not open.
 std::optional<FileId> file_id(FileHandle file);
 
-// Whether what stands at path, not following a symbolic link, is a
-// regular file or nothing: the only things a replacement may take the
-// place of without harm (replacing a device as root would remove it).
-bool regular_or_absent(const std::filesystem::path& path);
+// What stands at a name, not following a symbolic link.
+enum class FileKind { none, regular, directory, symbolic_link, other };
+struct StandingFile {
+    FileKind kind = FileKind::none; // none also where nothing could be looked at
+    std::string link_target;        // where a symbolic link points, as UTF-8, where that can be read
+};
+
+StandingFile what_stands_at(const std::filesystem::path& path);
+
+// A number that tells this run of the program from the others running.
+std::uint64_t process_number();
 
 // A page, the most a pipe or terminal usually reads or writes at once.
 inline constexpr std::size_t file_buffer_size = 4096;

@@ -1,8 +1,7 @@
-#include "platform/replace_file.hpp"
+#include "platform/new_file.hpp"
 
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdint>
@@ -13,15 +12,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "platform/events.hpp"
+#include "platform/replace_file.hpp"
 #include "platform/system.hpp"
 
-// The replacement is Linux's: an unnamed file (O_TMPFILE) named through
-// /proc/self/fd, the access control list as its extended attribute, and
-// the signal mask set with the raw system call.
+// The new file is Linux's: an unnamed file (O_TMPFILE) named through
+// /proc/self/fd, and the access control list as its extended attribute.
 
 namespace dass42 {
 
@@ -38,54 +37,6 @@ struct Places {
 Places places_of(const std::filesystem::path& target)
 {
     return {.target = target.string(), .directory = target.has_parent_path() ? target.parent_path().string() : "."};
-}
-
-// ---- Every signal held -------------------------------------------------
-
-// Every signal that can be held waits while the file is being made, so
-// that none can end the run with the record left behind under another
-// name; they take effect once the save is done. SIGKILL and SIGSTOP
-// cannot be held, which is why the file has no name until the last moment.
-// The C library's own mask calls (and sigfillset) leave out the two
-// real-time signals it keeps for threads, which this single-threaded
-// program does not use and which would end it like any other; the system
-// call, given every bit, holds them too.
-struct SignalHold {
-    sigset_t previous{};
-    bool holding = false;
-
-    SignalHold() = default;
-    ~SignalHold();
-    SignalHold(const SignalHold&) = delete;
-    SignalHold& operator=(const SignalHold&) = delete;
-};
-
-// The kernel's signal set, which is smaller than the C library's type.
-constexpr std::size_t kernel_signal_set_size = (_NSIG - 1) / CHAR_BIT;
-
-std::error_code set_signal_mask(int how, const sigset_t* set, sigset_t* old)
-{
-    if (::syscall(SYS_rt_sigprocmask, how, set, old, kernel_signal_set_size) != 0) {
-        return last_error();
-    }
-    return {};
-}
-
-std::error_code hold_every_signal(SignalHold& hold)
-{
-    constexpr int every_bit = 0xFF;
-    sigset_t every{};
-    std::memset(&every, every_bit, sizeof every);
-    const std::error_code error = set_signal_mask(SIG_BLOCK, &every, &hold.previous);
-    hold.holding = !error;
-    return error;
-}
-
-SignalHold::~SignalHold()
-{
-    if (holding) {
-        static_cast<void>(set_signal_mask(SIG_SETMASK, &previous, nullptr));
-    }
 }
 
 // ---- Access lent by the runner's own earlier file ----------------------
@@ -232,44 +183,30 @@ int open_unnamed(const Places& places)
     return fd;
 }
 
-// The six characters mkstemp would put in place of XXXXXX. They need not
-// be hard to guess: linkat never replaces or follows what is at a name.
-std::string suffix(std::uint64_t seed)
-{
-    constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    constexpr std::size_t length = 6;
-    std::string text(length, ' ');
-    for (char& c : text) {
-        c = letters[static_cast<std::size_t>(seed % letters.size())];
-        seed /= letters.size();
-    }
-    return text;
-}
-
-// The new file while it is made: its descriptor, open until it is closed
-// to be put in place, and the name it has, if any. Whatever is still open
-// is closed when it goes; a name is removed by `failed` or `abandon`,
-// `failed` saying when it cannot be.
-struct NewFile {
+// A file while it is made: its descriptor, open until it is closed to be
+// put in place, and the name it has, if any. Whatever is still open is
+// closed when it goes; a name is removed by `failed` or when the new file
+// is abandoned, `failed` saying when it cannot be.
+struct TempFile {
     int fd = -1;
     std::string name;
     std::string self; // the unnamed file's name under /proc, empty for a named one
 
-    NewFile() = default;
-    ~NewFile()
+    TempFile() = default;
+    ~TempFile()
     {
         if (fd >= 0) {
             ::close(fd);
         }
     }
-    NewFile(const NewFile&) = delete;
-    NewFile& operator=(const NewFile&) = delete;
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
 };
 
 // The access the file takes from the earlier one, and all of it on disk:
 // before it takes the earlier file's place, or a crash could leave an
 // empty file where the previous results were.
-std::error_code finish(const NewFile& file, const EarlierFile& earlier)
+std::error_code finish(const TempFile& file, const EarlierFile& earlier)
 {
     lend_access(file.fd, earlier);
     if (::fsync(file.fd) != 0) {
@@ -280,7 +217,7 @@ std::error_code finish(const NewFile& file, const EarlierFile& earlier)
 
 // A save that failed: the file is removed, and where its name cannot be
 // (an append-only directory), the failure says where the content is.
-Replacement failed(NewFile& file, std::error_code error)
+Replacement failed(TempFile& file, std::error_code error)
 {
     Replacement replacement{.in_place = false, .error = error, .leftover = {}};
     if (!file.name.empty() && ::unlink(file.name.c_str()) != 0 && errno != ENOENT) {
@@ -312,7 +249,7 @@ std::error_code flush_directory(const Places& places)
 
 // Closes the named file, checking that the close, too, went well, and
 // puts it in the target's place in one step.
-Replacement put_in_place(NewFile& file, const Places& places)
+Replacement put_in_place(TempFile& file, const Places& places)
 {
     if (::close(std::exchange(file.fd, -1)) != 0) {
         return failed(file, last_error());
@@ -324,48 +261,53 @@ Replacement put_in_place(NewFile& file, const Places& places)
     return {.in_place = true, .error = flush_directory(places), .leftover = {}};
 }
 
-// Links the unnamed file, known to /proc as `self`, to `name`: 0 done,
-// or the error.
-int link_unnamed(const std::string& self, const std::string& name)
+// Links the unnamed file, known to /proc as `self`, to `name`.
+std::error_code link_unnamed(const std::string& self, const std::string& name)
 {
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        return 0;
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        return last_error();
     }
-    return errno;
+    return {};
 }
 
 // Gives the unnamed file a temporary name beside the target, another at
 // each try while the one tried is taken.
-std::error_code name_unnamed(NewFile& file, const Places& places)
+std::error_code name_unnamed(TempFile& file, const Places& places)
 {
-    const auto clock = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    const auto seed = clock ^ (static_cast<std::uint64_t>(::getpid()) << 32U);
-    constexpr int attempts = 100;
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        std::string candidate = places.target + "." + suffix(seed + static_cast<std::uint64_t>(attempt));
-        const int error = link_unnamed(file.self, candidate);
-        if (error == 0) {
+    const std::uint64_t seed = temporary_seed();
+    for (int attempt = 0; attempt < temporary_attempts; ++attempt) {
+        std::string candidate = temporary_name(places.target, seed, attempt).string();
+        const std::error_code error = link_unnamed(file.self, candidate);
+        if (!error) {
             file.name = std::move(candidate);
             return {};
         }
-        if (error != EEXIST) {
-            return {error, std::generic_category()};
+        if (error != std::errc::file_exists) {
+            return error;
         }
     }
     return std::make_error_code(std::errc::file_exists);
 }
 
 // A temporary created under its name beside the target, so that the
-// rename stays within one file system; its name is made before it exists.
-std::error_code open_named(NewFile& file, const Places& places)
+// rename stays within one file system; each name is made before it is
+// tried, another while the one tried is taken.
+std::error_code open_named(TempFile& file, const Places& places)
 {
-    file.name = places.target + ".XXXXXX";
-    file.fd = ::mkostemp(file.name.data(), O_CLOEXEC);
-    if (file.fd < 0) {
-        file.name.clear();
-        return last_error();
+    const std::uint64_t seed = temporary_seed();
+    for (int attempt = 0; attempt < temporary_attempts; ++attempt) {
+        file.name = temporary_name(places.target, seed, attempt).string();
+        file.fd = ::open(file.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, private_mode);
+        if (file.fd >= 0) {
+            return {};
+        }
+        if (errno != EEXIST) {
+            break;
+        }
     }
-    return {};
+    const std::error_code error = last_error();
+    file.name.clear();
+    return error;
 }
 
 // Copies what the unnamed file `from` holds into the named file `to`,
@@ -395,9 +337,9 @@ std::error_code copy_content(int from, int to)
 // Where the unnamed file cannot be given a name (a file system that
 // allows no links, a security module), its content goes to a named
 // temporary instead, which then takes the target's place.
-Replacement commit_through_named(NewFile& unnamed, const Places& places, const EarlierFile& earlier)
+Replacement commit_through_named(TempFile& unnamed, const Places& places, const EarlierFile& earlier)
 {
-    NewFile file;
+    TempFile file;
     if (const std::error_code error = open_named(file, places)) {
         return {.in_place = false, .error = error, .leftover = {}};
     }
@@ -415,11 +357,11 @@ Replacement commit_through_named(NewFile& unnamed, const Places& places, const E
 // after all is left alone, and a temporary name is given instead, which
 // is renamed at once: only a run killed between the two leaves the file
 // under its temporary name.
-Replacement commit_unnamed(NewFile& file, const Places& places, const EarlierFile& earlier)
+Replacement commit_unnamed(TempFile& file, const Places& places, const EarlierFile& earlier)
 {
     if (!earlier.exists) {
-        const int error = link_unnamed(file.self, places.target);
-        if (error == 0) {
+        const std::error_code error = link_unnamed(file.self, places.target);
+        if (!error) {
             file.name = places.target;
             if (::close(std::exchange(file.fd, -1)) != 0) {
                 return failed(file, last_error());
@@ -427,7 +369,7 @@ Replacement commit_unnamed(NewFile& file, const Places& places, const EarlierFil
             file.name.clear();
             return {.in_place = true, .error = flush_directory(places), .leftover = {}};
         }
-        if (error != EEXIST) {
+        if (error != std::errc::file_exists) {
             return commit_through_named(file, places, earlier);
         }
     }
@@ -442,94 +384,57 @@ Replacement commit_unnamed(NewFile& file, const Places& places, const EarlierFil
 
 } // namespace
 
-struct ReplacementFile::State {
+struct NewFile {
     Places places;
     EarlierFile earlier;
-    NewFile file;
+    TempFile file;
 };
 
-ReplacementFile::ReplacementFile() = default;
-ReplacementFile::ReplacementFile(ReplacementFile&&) noexcept = default;
-ReplacementFile& ReplacementFile::operator=(ReplacementFile&&) noexcept = default;
-
-ReplacementFile::~ReplacementFile()
+void AbandonNewFile::operator()(NewFile* file) const noexcept
 {
-    abandon_replacement(*this);
+    if (!file->file.name.empty()) {
+        ::unlink(file->file.name.c_str());
+    }
+    delete file; // NOLINT(cppcoreguidelines-owning-memory): the handle's own deleter
 }
 
-ReplacementFile open_replacement(const std::filesystem::path& target)
+NewFileHandle open_new_file(const std::filesystem::path& target, std::error_code& error)
 {
-    ReplacementFile replacement;
-    replacement.state = std::make_unique<ReplacementFile::State>();
-    ReplacementFile::State& state = *replacement.state;
-    state.places = places_of(target);
-    state.earlier = look_at_earlier(target);
-    state.file.fd = open_unnamed(state.places);
-    if (state.file.fd >= 0) {
-        state.file.self = proc_path(state.file.fd);
-    } else if ((replacement.error = open_named(state.file, state.places))) {
-        replacement.state.reset();
+    NewFileHandle made(new NewFile);
+    made->places = places_of(target);
+    made->earlier = look_at_earlier(target);
+    made->file.fd = open_unnamed(made->places);
+    if (made->file.fd >= 0) {
+        made->file.self = proc_path(made->file.fd);
+    } else if ((error = open_named(made->file, made->places))) {
+        made.reset();
     }
-    return replacement;
+    return made;
 }
 
-std::error_code write_replacement(ReplacementFile& replacement, std::string_view content)
+std::error_code write_new_file(NewFile& file, std::string_view bytes)
 {
-    if (!replacement.state) {
-        return replacement.error ? replacement.error : std::make_error_code(std::errc::bad_file_descriptor);
-    }
-    if (const std::error_code error = write_all(replacement.state->file.fd, content)) {
-        replacement.error = error;
-    }
-    return replacement.error;
+    return write_all(file.file.fd, bytes);
 }
 
-Replacement commit_replacement(ReplacementFile& replacement)
+Replacement commit_new_file(NewFile& file, std::error_code failure)
 {
-    if (!replacement.state) {
-        return {.in_place = false, .error = replacement.error, .leftover = {}};
-    }
     // Held while the file is named and flushed, released once it is gone
-    // or in place and named for good: declared first, it ends last.
-    SignalHold held;
-    if (const std::error_code error = hold_every_signal(held)) {
-        return {.in_place = false, .error = error, .leftover = {}};
+    // or in place and named for good.
+    const EventHold held;
+    if (held.error) {
+        return {.in_place = false, .error = held.error, .leftover = {}};
     }
-    ReplacementFile::State& state = *replacement.state;
-    Replacement result;
-    if (replacement.error) {
-        result = failed(state.file, replacement.error);
-    } else if (const std::error_code error = finish(state.file, state.earlier)) {
-        result = failed(state.file, error);
-    } else if (!state.file.self.empty()) {
-        result = commit_unnamed(state.file, state.places, state.earlier);
-    } else {
-        result = put_in_place(state.file, state.places);
+    if (failure) {
+        return failed(file.file, failure);
     }
-    replacement.state.reset();
-    return result;
-}
-
-void abandon_replacement(ReplacementFile& replacement)
-{
-    if (replacement.state && !replacement.state->file.name.empty()) {
-        ::unlink(replacement.state->file.name.c_str());
+    if (const std::error_code error = finish(file.file, file.earlier)) {
+        return failed(file.file, error);
     }
-    replacement.state.reset();
-}
-
-Replacement replace_file(const std::filesystem::path& target, std::string_view content)
-{
-    // Held before any file exists, so that no signal ends the run with the
-    // record left under another name; the commit holds them again, and
-    // this hold, declared first, ends last.
-    SignalHold held;
-    if (const std::error_code error = hold_every_signal(held)) {
-        return {.in_place = false, .error = error, .leftover = {}};
+    if (!file.file.self.empty()) {
+        return commit_unnamed(file.file, file.places, file.earlier);
     }
-    ReplacementFile replacement = open_replacement(target);
-    static_cast<void>(write_replacement(replacement, content));
-    return commit_replacement(replacement);
+    return put_in_place(file.file, file.places);
 }
 
 } // namespace dass42

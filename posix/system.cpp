@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <span>
 #include <utility>
@@ -154,10 +155,30 @@ std::optional<FileId> file_id(FileHandle file)
     return id_of(info);
 }
 
-bool regular_or_absent(const std::filesystem::path& path)
+StandingFile what_stands_at(const std::filesystem::path& path)
 {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
+    if (::lstat(path.c_str(), &info) != 0) {
+        return {};
+    }
+    if (S_ISREG(info.st_mode)) {
+        return {.kind = FileKind::regular, .link_target = {}};
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return {.kind = FileKind::directory, .link_target = {}};
+    }
+    if (!S_ISLNK(info.st_mode)) {
+        return {.kind = FileKind::other, .link_target = {}};
+    }
+    std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
+    const ssize_t size = ::readlink(path.c_str(), target.data(), target.size());
+    target.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    return {.kind = FileKind::symbolic_link, .link_target = std::move(target)};
+}
+
+std::uint64_t process_number()
+{
+    return static_cast<std::uint64_t>(::getpid());
 }
 
 Opened open_to_read(const std::filesystem::path& path)

@@ -167,9 +167,15 @@ int run(const std::vector<std::string>& arguments)
     if (to.output) {
         const std::string shown = dass42::escaped_for_message(*to.output);
         const std::filesystem::path output = dass42::path_from_utf8(*to.output);
-        // As root, -o /dev/null must never replace the device.
-        if (!dass42::regular_or_absent(output)) {
-            dass42::report(shown, "not a regular file; it is left as it is");
+        // A link the user names is not what they meant to replace; say
+        // where it leads, which they may have meant.
+        const dass42::StandingFile standing = dass42::what_stands_at(output);
+        if (standing.kind == dass42::FileKind::symbolic_link) {
+            dass42::report(shown, "a symbolic link" +
+                                      (standing.link_target.empty()
+                                           ? std::string()
+                                           : " to " + dass42::escaped_for_message(standing.link_target)) +
+                                      "; it is left as it is");
             return dass42::misused;
         }
         if (reads_from(output, options.files)) {
@@ -177,6 +183,13 @@ int run(const std::vector<std::string>& arguments)
             return dass42::misused;
         }
         to.file = dass42::open_replacement(output);
+        // What no save may replace (a device, as root: -o /dev/null) is
+        // refused like a misuse, before anything is read.
+        if (to.file.error == std::errc::is_a_directory ||
+            to.file.error == dass42::ReplacementRefusal::not_a_regular_file) {
+            dass42::report(shown, "not a regular file; it is left as it is");
+            return dass42::misused;
+        }
         if (to.file.error) {
             dass42::report("could not save the table to " + shown, to.file.error.message());
             return EXIT_FAILURE;

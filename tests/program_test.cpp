@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +51,30 @@ TEST(Program, IncompleteRunToAnUnwritableOutputReportsBoth)
                             "nothing was saved\n"
                             "dass42: could not write to standard output: No space left on device\n");
     EXPECT_TRUE(entries(dir.path).empty());
+}
+
+// Only a regular file is replaced: a FIFO or a device at the result's
+// name (as root, a device would be removed) is refused at the save, after
+// the whole run, which goes as usual; nothing is replaced or left.
+TEST(Program, SaveOverWhatIsNoRegularFileIsRefused)
+{
+    std::vector<std::string> kinds{"fifo"};
+    if (::geteuid() == 0) {
+        kinds.emplace_back("device");
+    }
+    for (const std::string& kind : kinds) {
+        const ScratchDir dir;
+        const std::filesystem::path result = dir / "dass42result.txt";
+        ASSERT_EQ(kind == "fifo" ? ::mkfifo(result.c_str(), 0600)
+                                 : ::mknod(result.c_str(), S_IFCHR | 0666, ::makedev(1, 3)),
+                  0);
+        const Finished finished = run_program(dir.path, fixture("all_ones.in"));
+        EXPECT_EQ(finished.status, 1) << kind;
+        EXPECT_EQ(finished.out, fixture("all_ones.stdout")) << kind;
+        EXPECT_EQ(finished.err, "dass42: could not save results to dass42result.txt: not a regular file\n") << kind;
+        EXPECT_TRUE(kind == "fifo" ? std::filesystem::is_fifo(result) : std::filesystem::is_character_file(result));
+        EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"}) << kind;
+    }
 }
 
 // An error that only closing standard output reports, as a network file

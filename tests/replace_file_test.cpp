@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/events.hpp"
 #include "platform/replace_file.hpp"
 #include "posix_support.hpp"
 #include "seccomp_refusal.hpp"
@@ -54,11 +55,15 @@ int in_child(Body body)
 }
 
 // A failed write is the replacement's for good: a later write that
-// would succeed returns the first error, and the commit fails with it. A
-// file-size limit fails the first write part way; the second is made
-// once it is lifted.
-TEST(ReplaceFile, AWriteAfterAFailedWriteReturnsTheFirstError)
+// would succeed adds nothing and returns the first error, and the commit
+// fails with it. A file-size limit fails the first write part way; the
+// second is made once it is lifted. The named temporary shows what the
+// file holds before the commit.
+TEST(ReplaceFile, AWriteAfterAFailedWriteAddsNothingAndReturnsTheFirstError)
 {
+    if (!test::filters_work()) {
+        GTEST_SKIP() << "needs a seccomp filter, to refuse unnamed files; this system installs none";
+    }
     const ScratchDir dir;
     write_file(dir / "result", "earlier");
     const int status = in_child([&] {
@@ -67,11 +72,17 @@ TEST(ReplaceFile, AWriteAfterAFailedWriteReturnsTheFirstError)
         ::getrlimit(RLIMIT_FSIZE, &limit);
         rlimit four_bytes = limit;
         four_bytes.rlim_cur = 4;
-        ::setrlimit(RLIMIT_FSIZE, &four_bytes);
+        if (::setrlimit(RLIMIT_FSIZE, &four_bytes) != 0 || !test::refuse(test::no_unnamed_files)) {
+            return 100;
+        }
         ReplacementFile file = open_replacement(dir / "result");
         const std::error_code first = write_replacement(file, "12345678");
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const std::error_code second = write_replacement(file, "abcd");
+        const std::vector<std::string> names = entries(dir.path);
+        if (names.size() != 2 || read_file(dir / names[1]) != "1234") {
+            return 101;
+        }
         const Replacement saved = commit_replacement(file);
         return first == std::errc::file_too_large && second == first && !saved.in_place && saved.error == first
                    ? EXIT_SUCCESS
@@ -216,29 +227,42 @@ TEST(ReplaceFile, TemporaryIsMadeBesideTheTargetNotInTmpdir)
     }
 }
 
-TEST(ReplaceFile, ReplacesALongerFileWhole)
+// Holds nest: a signal sent while two are held waits for the outer one
+// to end, not the inner.
+TEST(EventHold, HoldsNestAndTheOutermostLetsTheEventsThrough)
 {
-    const ScratchDir dir;
-    write_file(dir / "result", std::string(10000, 'x'));
-    ASSERT_TRUE(replaced(dir / "result"));
-    EXPECT_EQ(read_file(dir / "result"), record);
+    static volatile std::sig_atomic_t arrived = 0;
+    const int status = in_child([] {
+        static_cast<void>(std::signal(SIGUSR1, [](int) { arrived = 1; }));
+        bool held_by_inner = false;
+        {
+            const EventHold outer;
+            {
+                const EventHold inner;
+                ::raise(SIGUSR1);
+                held_by_inner = arrived == 0 && !inner.error && !outer.error;
+            }
+            if (!held_by_inner || arrived != 0) {
+                return 1;
+            }
+        }
+        return arrived == 1 ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0);
 }
 
-// What cannot be replaced is left as it was, and nothing is added.
-TEST(ReplaceFile, FailureLeavesWhatWasThereAndNothingElse)
+// A FIFO, a socket or a device at the name is no file to replace: the
+// save is refused before any file exists, and the FIFO stays.
+TEST(ReplaceFile, WhatIsNoRegularFileIsRefused)
 {
     const ScratchDir dir;
-    std::filesystem::create_directory(dir / "result");
-    write_file(dir / "result" / "kept", "earlier");
-    const Replacement directory = replace_file(dir / "result", record);
-    EXPECT_FALSE(directory.in_place);
-    EXPECT_EQ(directory.error, std::errc::is_a_directory);
+    ASSERT_EQ(::mkfifo((dir / "result").c_str(), 0600), 0);
+    const Replacement fifo = replace_file(dir / "result", record);
+    EXPECT_FALSE(fifo.in_place);
+    EXPECT_EQ(fifo.error, ReplacementRefusal::not_a_regular_file);
+    EXPECT_EQ(fifo.error.message(), "not a regular file");
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "result"));
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"result"});
-    EXPECT_EQ(read_file(dir / "result" / "kept"), "earlier");
-
-    const Replacement missing = replace_file(dir / "absent" / "result", record);
-    EXPECT_FALSE(missing.in_place);
-    EXPECT_EQ(missing.error, std::errc::no_such_file_or_directory);
 }
 
 } // namespace

@@ -136,6 +136,21 @@ TEST(Tabulate, ByteOrderMarkStartsTheTableWhenAsked)
     EXPECT_EQ(tabulate(dir.path, {"ones.txt"}).out, header + "ones.txt" + ones_row);
 }
 
+// A table whose name is nearly as long as a folder allows is replaced
+// run after run: its temporary's name is cut to fit.
+TEST(Tabulate, TableWithALongNameIsReplacedRunAfterRun)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    const std::string table = std::string(246, 't') + ".csv";
+    for (int run = 0; run < 2; ++run) {
+        const Finished finished = tabulate(dir.path, {"-o", table, "ones.txt"});
+        EXPECT_EQ(finished.status, 0) << run << ": " << finished.err;
+        EXPECT_EQ(read_file(dir / table), header + "ones.txt" + ones_row) << run;
+    }
+    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"ones.txt", table}));
+}
+
 // Records saved by release 1.0.0, kept as it saved them and never made
 // again, give their known rows: a change of the record's format must go
 // on reading them.

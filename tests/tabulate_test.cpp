@@ -128,7 +128,8 @@ TEST(Tabulate, EveryFileThatIsNoRecordIsRefusedByName)
 
 // -o writes the table as dass42 writes its result: whole, private to the
 // runner unless it replaces the runner's own file, whose access it keeps.
-// What is there and is not a regular file is refused and left alone.
+// What is there and is not a regular file, or is a symbolic link, is
+// refused and left alone.
 TEST(Tabulate, OutputFileIsReplacedWholeAndPrivately)
 {
     const ScratchDir dir;
@@ -147,8 +148,8 @@ TEST(Tabulate, OutputFileIsReplacedWholeAndPrivately)
     EXPECT_EQ(mode_of(dir / "shared.csv"), 0640);
 
     std::filesystem::create_directory(dir / "folder");
-    std::filesystem::create_symlink("ones.txt", dir / "link.csv");
-    std::vector<std::string> refused{"folder", "link.csv"};
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::vector<std::string> refused{"folder", "fifo"};
     if (::geteuid() == 0) {
         ASSERT_EQ(::mknod((dir / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0) << std::strerror(errno);
         refused.emplace_back("null");
@@ -158,8 +159,15 @@ TEST(Tabulate, OutputFileIsReplacedWholeAndPrivately)
         EXPECT_EQ(finished.status, 2) << output;
         EXPECT_EQ(finished.err, "dass42-csv: " + output + ": not a regular file; it is left as it is\n");
     }
+    // A link is not what its user meant to replace; where it leads may be.
+    std::filesystem::create_symlink("elsewhere.csv", dir / "link.csv");
+    const Finished linked = tabulate(dir.path, {"-o", "link.csv", "ones.txt"});
+    EXPECT_EQ(linked.status, 2);
+    EXPECT_EQ(linked.err, "dass42-csv: link.csv: a symbolic link to elsewhere.csv; it is left as it is\n");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.csv"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere.csv"));
     if (::geteuid() == 0) {
         EXPECT_TRUE(std::filesystem::is_character_file(dir / "null"));
     }

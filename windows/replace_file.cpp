@@ -1,15 +1,16 @@
-#include "platform/replace_file.hpp"
+#include "platform/new_file.hpp"
 
 #include <windows.h>
 
 #include <aclapi.h>
 #include <sddl.h>
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <utility>
 
+#include "platform/events.hpp"
+#include "platform/replace_file.hpp"
 #include "platform/system.hpp"
 #include "windows/access.hpp"
 #include "windows/rename.hpp"
@@ -23,48 +24,6 @@
 namespace dass42 {
 
 namespace {
-
-// ---- Console events held -----------------------------------------------
-
-// Ctrl+C and Ctrl+Break while the file is named and flushed wait for the
-// save, and end the program once it is done; a console close, logoff or
-// shutdown waits for the save too, but not past the few seconds Windows
-// gives a process before it ends it.
-std::atomic<bool> saving{false};
-std::atomic<bool> interrupted{false};
-
-BOOL WINAPI on_console_event(DWORD event)
-{
-    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
-        interrupted = true;
-        return TRUE;
-    }
-    constexpr int most_waits = 80;
-    constexpr DWORD wait_ms = 50;
-    for (int waited = 0; saving && waited < most_waits; ++waited) {
-        ::Sleep(wait_ms);
-    }
-    return FALSE;
-}
-
-struct EventHold {
-    bool holding = false;
-
-    EventHold() : holding(::SetConsoleCtrlHandler(on_console_event, TRUE) != 0) { saving = true; }
-    ~EventHold()
-    {
-        saving = false;
-        if (holding) {
-            ::SetConsoleCtrlHandler(on_console_event, FALSE);
-        }
-        if (interrupted) {
-            // As the default handler ends a program on Ctrl+C.
-            ::ExitProcess(STATUS_CONTROL_C_EXIT);
-        }
-    }
-    EventHold(const EventHold&) = delete;
-    EventHold& operator=(const EventHold&) = delete;
-};
 
 // ---- Access --------------------------------------------------------------
 
@@ -160,100 +119,62 @@ bool rename_over(HANDLE handle, const std::wstring& target)
     return rename_with_posix_semantics(handle, target) || rename_replacing(handle, target);
 }
 
-// The six characters after the target's name that make a temporary's.
-std::wstring suffix(std::uint64_t seed)
-{
-    constexpr std::wstring_view letters = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    constexpr std::size_t length = 6;
-    std::wstring text(length, L' ');
-    for (wchar_t& c : text) {
-        c = letters[static_cast<std::size_t>(seed % letters.size())];
-        seed /= letters.size();
-    }
-    return text;
-}
-
 } // namespace
 
-struct ReplacementFile::State {
+struct NewFile {
     std::wstring target;
     HANDLE handle = INVALID_HANDLE_VALUE;
-
-    State() = default;
-    ~State()
-    {
-        // Still marked for deletion: closing it removes it.
-        if (handle != INVALID_HANDLE_VALUE) {
-            mark_for_deletion(handle, true);
-            ::CloseHandle(handle);
-        }
-    }
-    State(const State&) = delete;
-    State& operator=(const State&) = delete;
 };
 
-ReplacementFile::ReplacementFile() = default;
-ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept = default;
-ReplacementFile& ReplacementFile::operator=(ReplacementFile&& other) noexcept = default;
-
-ReplacementFile::~ReplacementFile()
+void AbandonNewFile::operator()(NewFile* file) const noexcept
 {
-    abandon_replacement(*this);
+    // Still marked for deletion: closing it removes it.
+    if (file->handle != INVALID_HANDLE_VALUE) {
+        mark_for_deletion(file->handle, true);
+        ::CloseHandle(file->handle);
+    }
+    delete file; // NOLINT(cppcoreguidelines-owning-memory): the handle's own deleter
 }
 
-ReplacementFile open_replacement(const std::filesystem::path& target)
+NewFileHandle open_new_file(const std::filesystem::path& target, std::error_code& error)
 {
-    ReplacementFile replacement;
-    replacement.state = std::make_unique<ReplacementFile::State>();
-    ReplacementFile::State& state = *replacement.state;
-    state.target = target.wstring();
-    const std::wstring access = new_file_access(earlier_access(state.target), runner_sid());
+    NewFileHandle made(new NewFile);
+    made->target = target.wstring();
+    const std::wstring access = new_file_access(earlier_access(made->target), runner_sid());
     LocalMemory<PSECURITY_DESCRIPTOR> descriptor;
     if (::ConvertStringSecurityDescriptorToSecurityDescriptorW(access.c_str(), SDDL_REVISION_1, &descriptor.memory,
                                                                nullptr) == 0) {
-        replacement.error = last_error();
-        replacement.state.reset();
-        return replacement;
+        error = last_error();
+        return {};
     }
     SECURITY_ATTRIBUTES attributes{
         .nLength = sizeof(SECURITY_ATTRIBUTES), .lpSecurityDescriptor = descriptor.memory, .bInheritHandle = FALSE};
-    const auto seed = ::GetTickCount64() ^ (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 32U);
-    constexpr int attempts = 100;
-    for (int attempt = 0; attempt < attempts && state.handle == INVALID_HANDLE_VALUE; ++attempt) {
-        const std::wstring name = state.target + L"." + suffix(seed + static_cast<std::uint64_t>(attempt));
-        state.handle = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, &attributes, CREATE_NEW,
+    const std::uint64_t seed = temporary_seed();
+    for (int attempt = 0; attempt < temporary_attempts && made->handle == INVALID_HANDLE_VALUE; ++attempt) {
+        const std::wstring name = temporary_name(target, seed, attempt).wstring();
+        made->handle = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, &attributes, CREATE_NEW,
                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (state.handle == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) {
+        if (made->handle == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) {
             break;
         }
     }
-    if (state.handle == INVALID_HANDLE_VALUE || !mark_for_deletion(state.handle, true)) {
-        replacement.error = last_error();
-        replacement.state.reset();
+    if (made->handle == INVALID_HANDLE_VALUE || !mark_for_deletion(made->handle, true)) {
+        error = last_error();
+        return {};
     }
-    return replacement;
+    return made;
 }
 
-std::error_code write_replacement(ReplacementFile& replacement, std::string_view content)
+std::error_code write_new_file(NewFile& file, std::string_view bytes)
 {
-    if (!replacement.state) {
-        return replacement.error ? replacement.error : std::make_error_code(std::errc::bad_file_descriptor);
-    }
-    if (!replacement.error) {
-        replacement.error = write_all(reinterpret_cast<FileHandle>(replacement.state->handle), content); // NOLINT
-    }
-    return replacement.error;
+    return write_all(reinterpret_cast<FileHandle>(file.handle), bytes); // NOLINT
 }
 
-Replacement commit_replacement(ReplacementFile& replacement)
+Replacement commit_new_file(NewFile& file, std::error_code failure)
 {
-    if (!replacement.state) {
-        return {.in_place = false, .error = replacement.error, .leftover = {}};
-    }
     const EventHold held;
-    ReplacementFile::State& state = *replacement.state;
-    Replacement result{.in_place = false, .error = replacement.error, .leftover = {}};
-    if (!result.error && ::FlushFileBuffers(state.handle) == 0) {
+    Replacement result{.in_place = false, .error = failure, .leftover = {}};
+    if (!result.error && ::FlushFileBuffers(file.handle) == 0) {
         result.error = last_error();
     }
     if (!result.error) {
@@ -262,18 +183,18 @@ Replacement commit_replacement(ReplacementFile& replacement)
         constexpr int tries = 20;
         constexpr DWORD pause_ms = 50;
         for (int attempt = 0; attempt < tries; ++attempt) {
-            if (!mark_for_deletion(state.handle, false)) {
+            if (!mark_for_deletion(file.handle, false)) {
                 result.error = last_error();
                 break;
             }
-            if (rename_over(state.handle, state.target)) {
+            if (rename_over(file.handle, file.target)) {
                 result.in_place = true;
                 result.error = {};
                 break;
             }
             const DWORD error = ::GetLastError();
             result.error = {static_cast<int>(error), windows_category()};
-            mark_for_deletion(state.handle, true);
+            mark_for_deletion(file.handle, true);
             if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) {
                 break;
             }
@@ -281,27 +202,12 @@ Replacement commit_replacement(ReplacementFile& replacement)
         }
     }
     if (result.in_place) {
-        if (::FlushFileBuffers(state.handle) == 0) {
+        if (::FlushFileBuffers(file.handle) == 0) {
             result.error = last_error();
         }
-        ::CloseHandle(std::exchange(state.handle, INVALID_HANDLE_VALUE));
+        ::CloseHandle(std::exchange(file.handle, INVALID_HANDLE_VALUE));
     }
-    replacement.state.reset();
     return result;
-}
-
-void abandon_replacement(ReplacementFile& replacement)
-{
-    replacement.state.reset();
-}
-
-Replacement replace_file(const std::filesystem::path& target, std::string_view content)
-{
-    // Held from before the file exists; the commit holds them again.
-    const EventHold held;
-    ReplacementFile replacement = open_replacement(target);
-    static_cast<void>(write_replacement(replacement, content));
-    return commit_replacement(replacement);
 }
 
 } // namespace dass42

@@ -279,16 +279,32 @@ std::optional<FileId> file_id(FileHandle file)
     return id_of(handle_of(file));
 }
 
-bool regular_or_absent(const std::filesystem::path& path)
+StandingFile what_stands_at(const std::filesystem::path& path)
 {
     if (names_a_device(path)) {
-        return false;
+        return {.kind = FileKind::other, .link_target = {}};
     }
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return true;
+        return {};
     }
-    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) == 0;
+    // A reparse point is a symbolic link or a junction; where it leads is
+    // not read (wine makes none to try it on).
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return {.kind = FileKind::symbolic_link, .link_target = {}};
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return {.kind = FileKind::directory, .link_target = {}};
+    }
+    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) {
+        return {.kind = FileKind::other, .link_target = {}};
+    }
+    return {.kind = FileKind::regular, .link_target = {}};
+}
+
+std::uint64_t process_number()
+{
+    return ::GetCurrentProcessId();
 }
 
 Opened open_to_read(const std::filesystem::path& path)

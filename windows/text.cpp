@@ -43,6 +43,23 @@ namespace {
 struct WindowsCategory : std::error_category {
     [[nodiscard]] const char* name() const noexcept override { return "windows"; }
 
+    // The portable condition a Windows error is, so that code and tests
+    // written for every system can ask for one; the message stays
+    // Windows' own.
+    [[nodiscard]] std::error_condition default_error_condition(int code) const noexcept override
+    {
+        switch (static_cast<DWORD>(code)) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND: return std::errc::no_such_file_or_directory;
+        case ERROR_ACCESS_DENIED: return std::errc::permission_denied;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS: return std::errc::file_exists;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return std::errc::no_space_on_device;
+        default: return {code, *this};
+        }
+    }
+
     [[nodiscard]] std::string message(int code) const override
     {
         wchar_t* text = nullptr;

@@ -160,6 +160,28 @@ TEST(WindowsRun, ResultFileHeldForAMomentIsReplaced)
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
 }
 
+// A save ended while it waits for a held target leaves no temporary: it
+// is marked for deletion again after each refused rename. The test ends
+// the run 300 ms after the temporary appears, while the save is trying.
+TEST(WindowsRun, SaveEndedWhileItRetriesLeavesNoTemporary)
+{
+    const ScratchDir dir;
+    write_file(dir / "dass42result.txt", "earlier results");
+    const HANDLE held = ::CreateFileW((dir / "dass42result.txt").wstring().c_str(), GENERIC_READ, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    bool temporary_seen = false;
+    run_program(dir.path, fixture("all_ones.in"), {.while_running = [&](void* process) {
+                    temporary_seen = !names_once_there(dir.path, "dass42result.txt.").empty();
+                    ::Sleep(300);
+                    ::TerminateProcess(process, 1);
+                }});
+    ::CloseHandle(held);
+    EXPECT_TRUE(temporary_seen);
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
+}
+
 // The table's temporary is marked for deletion from the start: a run
 // ended while it waits for standard input leaves nothing behind.
 TEST(WindowsRun, TableEndedWhileItWaitsLeavesNothing)
