@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,17 +13,33 @@ enum class Request {
     Version,   // --version
 };
 
-struct CommandLine {
+struct Arguments {
     Request request = Request::Interview;
-    // The first argument not understood; when there is one, nothing is
-    // done but to say so.
-    std::optional<std::string_view> unexpected;
+    // The argument not understood: an unknown option, or the first
+    // operand; when there is one, nothing is done but to say so.
+    std::optional<std::string> unexpected;
 };
 
-// The arguments after the program's name.
-CommandLine parse_command_line(std::span<const std::string> arguments);
+// The arguments after the program's name, taken as dass42-csv takes its
+// own: --help with --version, or with operands, answers the usage.
+Arguments read_arguments(std::span<const std::string> arguments);
 
-void print_usage(std::ostream& out);
-void print_version(std::ostream& out, std::string_view version);
+inline constexpr std::string_view usage = "Usage: dass42\n"
+                                          "       dass42 --help | --version\n"
+                                          "\n"
+                                          "Administers the DASS-42 questionnaire to one participant: asks the 42\n"
+                                          "statements on standard output, reads a rating from 0 to 3 for each from\n"
+                                          "standard input, then shows the depression, anxiety and stress totals with\n"
+                                          "their severity bands and saves them, with every answer, to\n"
+                                          "dass42result.txt in the working directory.\n"
+                                          "\n"
+                                          "Exit status:\n"
+                                          "  0  all 42 statements were answered and the results were shown and saved,\n"
+                                          "     or this usage or the version was written\n"
+                                          "  1  the questionnaire was not completed, the results could not be saved\n"
+                                          "     or shown, or this usage or the version could not be written\n"
+                                          "  2  an argument was not understood\n"
+                                          "\n"
+                                          "See dass42(1).\n";
 
 } // namespace dass42

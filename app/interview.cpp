@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/diagnostics.hpp"
 #include "app/save_result.hpp"
 #include "app/word_input.hpp"
 #include "characters/characters.hpp"
 #include "instrument/rating.hpp"
 #include "report/result_file.hpp"
 #include "report/result_screen.hpp"
+#include "skeleton/program.hpp"
 
 namespace dass42 {
 
@@ -148,7 +148,8 @@ Interview run_interview(std::istream& in, std::ostream& out, std::ostream& err,
     // Standard error may share the terminal: the report comes after the
     // whole screen.
     out.flush();
-    report_save(err, result_path, run.save);
+    static_cast<void>(report_save(err, {.could_not_save = "could not save results to ", .saved = "results saved to "},
+                                  result_path.string(), run.save));
     // Nobody can have seen a request for ENTER that could not be written.
     if (out) {
         wait_for_exit(in, out);

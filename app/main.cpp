@@ -1,7 +1,5 @@
 #include <cstdlib>
 #include <istream>
-#include <new>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,10 +25,15 @@ bool interview(std::istream& in, std::ostream& out, const dass42::FileInput& con
 
 int run(const std::vector<std::string>& arguments)
 {
-    const dass42::CommandLine command = dass42::parse_command_line(arguments);
-    if (command.unexpected) {
-        dass42::report_unexpected_argument(*command.unexpected);
+    const dass42::Arguments asked = dass42::read_arguments(arguments);
+    if (asked.unexpected) {
+        dass42::report_misuse({"unexpected argument '", dass42::Outside{*asked.unexpected}, "'"});
         return dass42::misused;
+    }
+    switch (asked.request) {
+    case dass42::Request::Help: return dass42::answer_with(dass42::usage);
+    case dass42::Request::Version: return dass42::answer_with("dass42 " DASS42_VERSION "\n");
+    case dass42::Request::Interview: break;
     }
     dass42::FileInput console_in(dass42::standard_input());
     std::istream in(&console_in);
@@ -38,16 +41,8 @@ int run(const std::vector<std::string>& arguments)
     std::ostream out(&console_out);
     // Each prompt is on screen before the program waits for its answer.
     in.tie(&out);
-
-    bool done = true;
-    switch (command.request) {
-    case dass42::Request::Help: dass42::print_usage(out); break;
-    case dass42::Request::Version: dass42::print_version(out, DASS42_VERSION); break;
-    case dass42::Request::Interview: done = interview(in, out, console_in); break;
-    }
-    // A write refused during the run, or an error only the close reports.
-    console_out.close();
-    const bool shown = dass42::output_written(console_out.error());
+    const bool done = interview(in, out, console_in);
+    const bool shown = dass42::close_standard_output(console_out);
     return done && shown ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
@@ -55,12 +50,5 @@ int run(const std::vector<std::string>& arguments)
 
 int main(int argc, char** argv)
 {
-    try {
-        const std::optional<std::vector<std::string>> arguments = dass42::start_program("dass42", argc, argv);
-        return arguments ? run(*arguments) : dass42::misused;
-    } catch (const std::bad_alloc&) {
-        // The save removes its own temporary, so the earlier result file
-        // stands as it was.
-        return dass42::report_out_of_memory();
-    }
+    return dass42::program_main("dass42", argc, argv, run);
 }

@@ -1,6 +1,8 @@
 #include "characters/characters.hpp"
 
 #include <algorithm>
+#include <array>
+#include <ostream>
 
 namespace dass42 {
 
@@ -81,36 +83,43 @@ std::size_t characters_in(std::string_view text)
 
 enum class Backslash { Kept, Doubled };
 
-std::string escaped(std::string_view text, Backslash backslash)
+// Shows text through put, a piece at a time: each control character's
+// bytes, and each byte not part of a well-formed UTF-8 character, as \xHH.
+template <typename Put>
+void escape(std::string_view text, Backslash backslash, Put put)
 {
     static constexpr std::string_view hex = "0123456789abcdef";
     constexpr unsigned nibble_bits = 4;
     constexpr unsigned low_nibble = 0xF;
-    std::string shown;
-    const auto escape = [&](std::string_view bytes) {
+    const auto escape_bytes = [&](std::string_view bytes) {
         for (const char c : bytes) {
             const auto byte = static_cast<unsigned char>(c);
-            shown += "\\x";
-            shown += hex[byte >> nibble_bits];
-            shown += hex[byte & low_nibble];
+            const std::array<char, 4> shown{'\\', 'x', hex[byte >> nibble_bits], hex[byte & low_nibble]};
+            put(std::string_view(shown.data(), shown.size()));
         }
     };
     for (std::size_t at = 0; at < text.size();) {
         const std::string_view rest = text.substr(at);
         std::size_t length = control_length(rest);
         if (length > 0) {
-            escape(rest.substr(0, length));
+            escape_bytes(rest.substr(0, length));
         } else if (rest.front() == '\\' && backslash == Backslash::Doubled) {
-            shown += "\\\\";
+            put("\\\\");
             length = 1;
         } else if ((length = utf8_length(rest)) > 0) {
-            shown += rest.substr(0, length);
+            put(rest.substr(0, length));
         } else {
             length = 1;
-            escape(rest.substr(0, length));
+            escape_bytes(rest.substr(0, length));
         }
         at += length;
     }
+}
+
+std::string escaped(std::string_view text, Backslash backslash)
+{
+    std::string shown;
+    escape(text, backslash, [&](std::string_view piece) { shown += piece; });
     return shown;
 }
 
@@ -135,6 +144,11 @@ bool could_be_detail(std::string_view text)
 std::string escaped_for_message(std::string_view text)
 {
     return escaped(text, Backslash::Doubled);
+}
+
+void write_escaped_for_message(std::ostream& out, std::string_view text)
+{
+    escape(text, Backslash::Doubled, [&](std::string_view piece) { out << piece; });
 }
 
 std::string escaped_for_table(std::string_view text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,9 @@ bool could_be_detail(std::string_view text);
 // each backslash doubled, so that no two texts look alike and none can
 // steer the terminal it is shown on.
 std::string escaped_for_message(std::string_view text);
+
+// The same, written to out, asking for no memory.
+void write_escaped_for_message(std::ostream& out, std::string_view text);
 
 // text for a table cell: well-formed UTF-8 as it is, and control
 // characters and bytes outside UTF-8 as \xHH, so that the table is always

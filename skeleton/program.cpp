@@ -1,11 +1,10 @@
 #include "skeleton/program.hpp"
 
 #include <cstdlib>
-#include <initializer_list>
-#include <string>
+#include <new>
 
+#include "characters/characters.hpp"
 #include "platform/system.hpp"
-#include "skeleton/streams.hpp"
 
 namespace dass42 {
 
@@ -17,16 +16,32 @@ std::string& name_of_program()
     return name;
 }
 
-// One line from its parts. The stream holds it to its end, so that it
-// reaches standard error in one write that no other process's output cuts
-// into; and nothing is allocated, so that running out of memory can be
-// said too.
-void write_line(std::ostream& err, std::initializer_list<std::string_view> parts)
+void write_parts(std::ostream& err, Message parts)
+{
+    for (const Part& part : parts) {
+        if (part.outside) {
+            write_escaped_for_message(err, part.text);
+        } else {
+            err << part.text;
+        }
+    }
+}
+
+// One line from its parts, after the program's name where `named`. The
+// stream holds it to its end, so that it reaches standard error in one
+// write that no other process's output cuts into; and nothing is
+// allocated, so that running out of memory can be said too.
+void write_line(std::ostream& err, bool named, Message what, Message why)
 {
     const std::ios::fmtflags flags = err.flags();
     err.unsetf(std::ios::unitbuf);
-    for (const std::string_view part : parts) {
-        err << part;
+    if (named) {
+        err << name_of_program() << ": ";
+    }
+    write_parts(err, what);
+    if (why.size() > 0) {
+        err << ": ";
+        write_parts(err, why);
     }
     err << '\n';
     err.flags(flags);
@@ -35,16 +50,24 @@ void write_line(std::ostream& err, std::initializer_list<std::string_view> parts
 
 } // namespace
 
-std::optional<std::vector<std::string>> start_program(std::string_view name, int argc, char** argv)
+int program_main(std::string_view name, int argc, char** argv, int (*run)(const std::vector<std::string>&))
 {
-    open_standard_streams();
-    survive_failed_writes();
-    name_of_program() = name;
-    std::optional<std::vector<std::string>> arguments = program_arguments(argc, argv);
-    if (!arguments) {
-        report("an argument is not valid Unicode text");
+    try {
+        open_standard_streams();
+        survive_failed_writes();
+        name_of_program() = name;
+        const std::optional<std::vector<std::string>> arguments = program_arguments(argc, argv);
+        if (!arguments) {
+            report({"an argument is not valid Unicode text"});
+            return misused;
+        }
+        return run(*arguments);
+    } catch (const std::bad_alloc&) {
+        // A save removes its own temporary, so an earlier file stands as
+        // it was.
+        report({"out of memory"});
+        return EXIT_FAILURE;
     }
-    return arguments;
 }
 
 std::ostream& error_output()
@@ -55,44 +78,59 @@ std::ostream& error_output()
     return stream;
 }
 
-void report(std::ostream& err, std::string_view what, std::string_view why)
+void report(std::ostream& err, Message what, Message why)
 {
-    write_line(err, {name_of_program(), ": ", what, ": ", why});
+    write_line(err, true, what, why);
 }
 
-void report(std::ostream& err, std::string_view message)
+void report(std::ostream& err, Message message)
 {
-    write_line(err, {name_of_program(), ": ", message});
+    write_line(err, true, message, {});
 }
 
-void report(std::string_view what, std::string_view why)
+void report(Message what, Message why)
 {
-    report(error_output(), what, why);
+    write_line(error_output(), true, what, why);
 }
 
-void report(std::string_view message)
+void report(Message message)
 {
-    report(error_output(), message);
+    write_line(error_output(), true, message, {});
 }
 
-void report_misuse(std::string_view message)
+void report_misuse(Message message)
 {
     report(message);
-    write_line(error_output(), {"Try '", name_of_program(), " --help' for more information."});
+    write_line(error_output(), false, {"Try '", name_of_program(), " --help' for more information."}, {});
 }
 
-bool output_written(std::error_code failure)
+int answer_with(std::string_view text)
 {
-    if (failure) {
-        report("could not write to standard output", failure.message());
+    FileOutput out(standard_output());
+    out.sputn(text.data(), static_cast<std::streamsize>(text.size()));
+    return close_standard_output(out) ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+bool close_standard_output(FileOutput& out)
+{
+    out.close();
+    if (out.error()) {
+        report({"could not write to standard output"}, {out.error().message()});
     }
-    return !failure;
+    return !out.error();
 }
 
-int report_out_of_memory()
+bool report_save(std::ostream& err, const SaveWords& words, std::string_view name, const Replacement& save)
 {
-    report("out of memory");
-    return EXIT_FAILURE;
+    if (save.in_place && save.error) {
+        report(err, {words.saved, Outside{name}, ", but the directory could not be flushed"}, {save.error.message()});
+    } else if (save.error && save.leftover.empty()) {
+        report(err, {words.could_not_save, Outside{name}}, {save.error.message()});
+    } else if (save.error) {
+        report(err, {words.could_not_save, Outside{name}},
+               {save.error.message(), "; a copy remains as ", Outside{save.leftover}});
+    }
+    return save.in_place && !save.error;
 }
 
 } // namespace dass42

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -7,44 +9,82 @@
 #include <system_error>
 #include <vector>
 
-// The start and the end every program shares, and its one way of saying
+#include "platform/replace_file.hpp"
+#include "skeleton/streams.hpp"
+
+// The start and the end both programs share, and their one way of saying
 // what failed: "NAME: what failed: why" on standard error.
 
 namespace dass42 {
 
-// Set-up, before anything is written: failed writes made survivable, the
-// program's name kept for its messages, and its arguments (after its own
-// name) given as UTF-8 text; none, said on standard error, where one is
-// not text, which the program answers with its status for misuse.
-std::optional<std::vector<std::string>> start_program(std::string_view name, int argc, char** argv);
-
 // The status of a command line that was not understood.
 inline constexpr int misused = 2;
+
+// The whole of a program's main: set-up before anything is written
+// (standard streams filled, failed writes made survivable, the name kept
+// for messages), its arguments (after its own name) as UTF-8 text, given
+// to run, whose status it returns; an argument that is not text is said
+// and answered with the status for misuse, and running out of memory is
+// said once.
+int program_main(std::string_view name, int argc, char** argv, int (*run)(const std::vector<std::string>&));
+
+// Text from outside the program (a name, an argument), which a message
+// shows escaped: its controls, invisible characters and bytes outside
+// UTF-8 as \xHH and a backslash doubled, so that it can neither steer the
+// terminal nor pass for another text.
+struct Outside {
+    std::string_view text;
+};
+
+// A part of a message: the program's own words, or text from outside.
+struct Part {
+    std::string_view text;
+    bool outside = false;
+
+    Part(const char* own) : text(own) {}                   // NOLINT(google-explicit-constructor): words of a message
+    Part(std::string_view own) : text(own) {}              // NOLINT(google-explicit-constructor)
+    Part(const std::string& own) : text(own) {}            // NOLINT(google-explicit-constructor)
+    Part(Outside from) : text(from.text), outside(true) {} // NOLINT(google-explicit-constructor)
+};
+using Message = std::initializer_list<Part>;
 
 // Standard error, written through the system layer as each line is
 // complete and never closed by hand: a message must not wait in a buffer
 // for an exit that may not come.
 std::ostream& error_output();
 
-// "NAME: what: why", one line on standard error.
-void report(std::string_view what, std::string_view why);
+// "NAME: what: why", one line on standard error, in one write, asking for
+// no memory.
+void report(Message what, Message why);
 
 // "NAME: message", one line on standard error.
-void report(std::string_view message);
+void report(Message message);
 
 // The same on err, which library code is given so that its tests can read
 // what it says.
-void report(std::ostream& err, std::string_view what, std::string_view why);
-void report(std::ostream& err, std::string_view message);
+void report(std::ostream& err, Message what, Message why);
+void report(std::ostream& err, Message message);
 
 // A command line not understood: the message, then where help is.
-void report_misuse(std::string_view message);
+void report_misuse(Message message);
 
-// Close-out: says why standard output could not be written, if it could
-// not (`failure`, of a write or of its close); returns whether it was.
-bool output_written(std::error_code failure);
+// Writes text (the usage or the version) to standard output and closes
+// it: the status to end with.
+int answer_with(std::string_view text);
 
-// Running out of memory, said once; returns the status it ends with.
-int report_out_of_memory();
+// Close-out: closes standard output, written through out, and says why it
+// could not be written, if it could not (a write, or its close, failed);
+// returns whether it was.
+bool close_standard_output(FileOutput& out);
+
+// What a program calls what it saves, in its messages.
+struct SaveWords {
+    std::string_view could_not_save; // "could not save results to "
+    std::string_view saved;          // "results saved to "
+};
+
+// What became of a save to `name`, said on err where it failed or the
+// directory could not be flushed; returns whether it was saved for good.
+bool report_save(std::ostream& err, const SaveWords& words, std::string_view name, const Replacement& save);
 
 } // namespace dass42

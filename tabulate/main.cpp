@@ -1,14 +1,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "characters/characters.hpp"
 #include "platform/replace_file.hpp"
 #include "platform/system.hpp"
 #include "skeleton/program.hpp"
@@ -21,32 +18,29 @@ namespace {
 
 constexpr std::string_view standard_input = "-";
 
-void print_usage(std::ostream& out)
-{
-    out << "Usage: dass42-csv [-o FILE | --output=FILE] [--bom] [FILE...]\n"
-           "       dass42-csv --help | --version\n"
-           "\n"
-           "Turns result files saved by dass42 into one CSV table: a header row, then\n"
-           "a row for each FILE that is, byte for byte, a record dass42 wrote, with\n"
-           "its details, its 42 answers, its totals and their bands. FILE - or no\n"
-           "FILE at all reads standard input. A file that is no such record is named\n"
-           "on standard error and gets no row.\n"
-           "\n"
-           "  -o, --output=FILE  write the table to FILE, replaced whole and private to\n"
-           "                     you, instead of to standard output\n"
-           "      --bom          start the table with a UTF-8 byte-order mark, which\n"
-           "                     Excel needs to read it as UTF-8\n"
-           "\n"
-           "Exit status:\n"
-           "  0  every file made a row and the table was written\n"
-           "  1  a file was refused; or no file made a row, and FILE of -o is left as\n"
-           "     it was; or the table (or this usage, or the version) could not be\n"
-           "     written\n"
-           "  2  an option was not understood, or FILE of -o is not a regular file or\n"
-           "     is one of the files to read: it is left as it is, and nothing is read\n"
-           "\n"
-           "See dass42-csv(1).\n";
-}
+constexpr std::string_view usage = "Usage: dass42-csv [-o FILE | --output=FILE] [--bom] [FILE...]\n"
+                                   "       dass42-csv --help | --version\n"
+                                   "\n"
+                                   "Turns result files saved by dass42 into one CSV table: a header row, then\n"
+                                   "a row for each FILE that is, byte for byte, a record dass42 wrote, with\n"
+                                   "its details, its 42 answers, its totals and their bands. FILE - or no\n"
+                                   "FILE at all reads standard input. A file that is no such record is named\n"
+                                   "on standard error and gets no row.\n"
+                                   "\n"
+                                   "  -o, --output=FILE  write the table to FILE, replaced whole and private to\n"
+                                   "                     you, instead of to standard output\n"
+                                   "      --bom          start the table with a UTF-8 byte-order mark, which\n"
+                                   "                     Excel needs to read it as UTF-8\n"
+                                   "\n"
+                                   "Exit status:\n"
+                                   "  0  every file made a row and the table was written\n"
+                                   "  1  a file was refused; or no file made a row, and FILE of -o is left as\n"
+                                   "     it was; or the table (or this usage, or the version) could not be\n"
+                                   "     written\n"
+                                   "  2  an option was not understood, or FILE of -o is not a regular file or\n"
+                                   "     is one of the files to read: it is left as it is, and nothing is read\n"
+                                   "\n"
+                                   "See dass42-csv(1).\n";
 
 // Reads the named file, or standard input for "-", and makes its row if
 // it is a record; otherwise says why it is none. `bytes` is the buffer
@@ -58,7 +52,7 @@ bool tabulate(const std::string& name, std::string& row, std::string& bytes)
     const dass42::Opened opened = is_standard_input ? dass42::Opened{.file = dass42::standard_input(), .error = {}}
                                                     : dass42::open_to_read(dass42::path_from_utf8(name));
     if (opened.error) {
-        dass42::report(dass42::escaped_for_message(name), opened.error.message());
+        dass42::report({dass42::Outside{name}}, {opened.error.message()});
         return false;
     }
     bytes.clear();
@@ -69,41 +63,35 @@ bool tabulate(const std::string& name, std::string& row, std::string& bytes)
         static_cast<void>(dass42::close_file(opened.file));
     }
     if (error) {
-        dass42::report(dass42::escaped_for_message(name), error.message());
+        dass42::report({dass42::Outside{name}}, {error.message()});
         return false;
     }
     const dass42::Checked checked = dass42::check_record(bytes);
     if (!checked.record) {
-        dass42::report(dass42::escaped_for_message(name), checked.refusal);
+        dass42::report({dass42::Outside{name}}, {checked.refusal});
         return false;
     }
     dass42::append_row(row, name, *checked.record);
     return true;
 }
 
-// Where the table goes as its rows are made: standard output, or the
-// file -o names, which takes the table's place once it is whole.
+// Where the table goes as its rows are made: standard output, each row
+// as it is made, or the file -o names, which takes the table's place once
+// it is whole.
 struct Destination {
     std::optional<std::string> output;
     dass42::ReplacementFile file;
-    std::error_code error; // the first failed write
+    dass42::FileOutput screen{dass42::standard_output()};
 };
 
 void put(Destination& to, std::string_view text)
 {
-    if (to.error) {
-        return;
+    if (to.output) {
+        static_cast<void>(dass42::write_replacement(to.file, text));
+    } else {
+        to.screen.sputn(text.data(), static_cast<std::streamsize>(text.size()));
+        to.screen.pubsync();
     }
-    to.error =
-        to.output ? dass42::write_replacement(to.file, text) : dass42::write_all(dass42::standard_output(), text);
-}
-
-// Closes standard output, saying why it failed if it did: a write
-// refused, or an error only the close reports.
-bool close_standard_output(std::error_code error)
-{
-    const std::error_code closing = dass42::close_file(dass42::standard_output());
-    return dass42::output_written(error ? error : closing);
 }
 
 // Puts the table in the -o file's place. A run that made no row leaves
@@ -111,22 +99,14 @@ bool close_standard_output(std::error_code error)
 // study's table to a mistyped name.
 bool finish_output(Destination& to, bool any_row)
 {
-    const std::string shown = dass42::escaped_for_message(*to.output);
     if (!any_row) {
         dass42::abandon_replacement(to.file);
-        dass42::report("no file made a row; " + shown + " is left as it was");
+        dass42::report({"no file made a row; ", dass42::Outside{*to.output}, " is left as it was"});
         return false;
     }
-    const dass42::Replacement saved = dass42::commit_replacement(to.file);
-    if (saved.in_place && saved.error) {
-        dass42::report("table saved to " + shown + ", but the directory could not be flushed", saved.error.message());
-    } else if (saved.error) {
-        dass42::report(
-            "could not save the table to " + shown,
-            saved.error.message() +
-                (saved.leftover.empty() ? "" : "; a copy remains as " + dass42::escaped_for_message(saved.leftover)));
-    }
-    return saved.in_place && !saved.error;
+    return dass42::report_save(dass42::error_output(),
+                               {.could_not_save = "could not save the table to ", .saved = "table saved to "},
+                               *to.output, dass42::commit_replacement(to.file));
 }
 
 // Whether output is one of the files to read, by whatever name: replacing
@@ -147,39 +127,36 @@ int run(const std::vector<std::string>& arguments)
 {
     dass42::Options options = dass42::parse_options(arguments);
     if (!options.misuse.empty()) {
-        dass42::report_misuse(options.misuse);
+        dass42::report_misuse({options.misuse});
         return dass42::misused;
     }
-    if (options.help || options.version) {
-        std::ostringstream text;
-        if (options.help) {
-            print_usage(text);
-        } else {
-            text << "dass42-csv " DASS42_VERSION "\n";
-        }
-        return close_standard_output(dass42::write_all(dass42::standard_output(), text.str())) ? EXIT_SUCCESS
-                                                                                               : EXIT_FAILURE;
+    if (options.help) {
+        return dass42::answer_with(usage);
+    }
+    if (options.version) {
+        return dass42::answer_with("dass42-csv " DASS42_VERSION "\n");
     }
     if (options.files.empty()) {
         options.files.emplace_back(standard_input);
     }
-    Destination to{.output = options.output, .file = {}, .error = {}};
+    Destination to{.output = options.output, .file = {}};
     if (to.output) {
-        const std::string shown = dass42::escaped_for_message(*to.output);
+        const dass42::Outside shown{*to.output};
         const std::filesystem::path output = dass42::path_from_utf8(*to.output);
         // A link the user names is not what they meant to replace; say
         // where it leads, which they may have meant.
         const dass42::StandingFile standing = dass42::what_stands_at(output);
         if (standing.kind == dass42::FileKind::symbolic_link) {
-            dass42::report(shown, "a symbolic link" +
-                                      (standing.link_target.empty()
-                                           ? std::string()
-                                           : " to " + dass42::escaped_for_message(standing.link_target)) +
-                                      "; it is left as it is");
+            if (standing.link_target.empty()) {
+                dass42::report({shown}, {"a symbolic link; it is left as it is"});
+            } else {
+                dass42::report({shown},
+                               {"a symbolic link to ", dass42::Outside{standing.link_target}, "; it is left as it is"});
+            }
             return dass42::misused;
         }
         if (reads_from(output, options.files)) {
-            dass42::report(shown, "is one of the files to read; it is left as it is");
+            dass42::report({shown}, {"is one of the files to read; it is left as it is"});
             return dass42::misused;
         }
         to.file = dass42::open_replacement(output);
@@ -187,11 +164,11 @@ int run(const std::vector<std::string>& arguments)
         // refused like a misuse, before anything is read.
         if (to.file.error == std::errc::is_a_directory ||
             to.file.error == dass42::ReplacementRefusal::not_a_regular_file) {
-            dass42::report(shown, "not a regular file; it is left as it is");
+            dass42::report({shown}, {"not a regular file; it is left as it is"});
             return dass42::misused;
         }
         if (to.file.error) {
-            dass42::report("could not save the table to " + shown, to.file.error.message());
+            dass42::report({"could not save the table to ", shown}, {to.file.error.message()});
             return EXIT_FAILURE;
         }
     }
@@ -213,7 +190,7 @@ int run(const std::vector<std::string>& arguments)
         any_row = any_row || made;
         put(to, row);
     }
-    const bool written = to.output ? finish_output(to, any_row) : close_standard_output(to.error);
+    const bool written = to.output ? finish_output(to, any_row) : dass42::close_standard_output(to.screen);
     return every_file_a_row && written ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
@@ -221,10 +198,5 @@ int run(const std::vector<std::string>& arguments)
 
 int main(int argc, char** argv)
 {
-    try {
-        const std::optional<std::vector<std::string>> arguments = dass42::start_program("dass42-csv", argc, argv);
-        return arguments ? run(*arguments) : dass42::misused;
-    } catch (const std::bad_alloc&) {
-        return dass42::report_out_of_memory();
-    }
+    return dass42::program_main("dass42-csv", argc, argv, run);
 }

@@ -49,6 +49,9 @@ TEST(Options, ArgumentsAreTakenAsTheGnuToolsTakeThem)
         {{"--bom=yes"}, std::nullopt, {}, "unrecognized option '--bom=yes'"},
         {{"--helpx"}, std::nullopt, {}, "unrecognized option '--helpx'"},
         {{"-o"}, std::nullopt, {}, "option '-o' requires a file"},
+        // An empty name names no file.
+        {{"-o", "", "a"}, std::nullopt, {}, "option '-o' requires a file"},
+        {{"--output=", "a"}, std::nullopt, {}, "option '--output=' requires a file"},
         {{"a", "--output"}, std::nullopt, {"a"}, "option '--output' requires a file"},
         {{"--table", "-x"}, std::nullopt, {}, "unrecognized option '--table'"},
     });

@@ -141,8 +141,17 @@ TEST(Program, ArgumentsAreAnsweredBeforeAnythingIsRead)
         {{"-x"}, 2, "", "dass42: unexpected argument '-x'\n" + refused},
         {{"--helpx"}, 2, "", "dass42: unexpected argument '--helpx'\n" + refused},
         {{"answers.txt"}, 2, "", "dass42: unexpected argument 'answers.txt'\n" + refused},
-        {{"--help", "extra"}, 2, "", "dass42: unexpected argument 'extra'\n" + refused},
-        {{"--version", "--help"}, 2, "", "dass42: unexpected argument '--help'\n" + refused},
+        // As the GNU tools answer, and as dass42-csv does: --help wins over
+        // operands and over --version, in either order; a long option may
+        // be abbreviated while it names one alone.
+        {{"--help", "extra"}, 0, "Usage: dass42\n...\nSee dass42(1).\n", ""},
+        {{"extra", "--help"}, 0, "Usage: dass42\n...\nSee dass42(1).\n", ""},
+        {{"--version", "--help"}, 0, "Usage: dass42\n...\nSee dass42(1).\n", ""},
+        {{"--he"}, 0, "Usage: dass42\n...\nSee dass42(1).\n", ""},
+        {{"--vers", "extra"}, 0, "dass42 " DASS42_VERSION "\n", ""},
+        {{"--help=x"}, 2, "", "dass42: unexpected argument '--help=x'\n" + refused},
+        {{"--", "--help"}, 2, "", "dass42: unexpected argument '--help'\n" + refused},
+        {{"-"}, 2, "", "dass42: unexpected argument '-'\n" + refused},
         // Control characters are shown by their bytes and a backslash
         // doubled, so no argument steers the terminal or passes for another.
         {{"a\nb"}, 2, "", "dass42: unexpected argument 'a\\x0ab'\n" + refused},

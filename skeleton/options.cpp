@@ -1,0 +1,148 @@
+#include "skeleton/options.hpp"
+
+#include <algorithm>
+
+#include "characters/characters.hpp"
+
+namespace dass42 {
+
+namespace {
+
+// The row of the long option `typed` (after its "--", before any "=")
+// names: the one it spells out, or the one it alone begins.
+std::optional<std::size_t> long_option_named(std::string_view typed, std::span<const OptionSpec> table)
+{
+    std::optional<std::size_t> found;
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        if (table[row].long_name == typed) {
+            return row;
+        }
+        if (table[row].long_name.starts_with(typed)) {
+            if (found) {
+                return std::nullopt;
+            }
+            found = row;
+        }
+    }
+    return found;
+}
+
+std::optional<std::size_t> short_option_named(char typed, std::span<const OptionSpec> table)
+{
+    const auto found = std::ranges::find(table, typed, &OptionSpec::short_name);
+    if (typed == '\0' || found == table.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(found - table.begin());
+}
+
+// The file an option needs: what follows `from` in its own word, or,
+// where `from` is npos, the next word, which is then taken; none if there
+// is no next word, or the file's name is empty.
+std::optional<std::string> file_for(const std::string& word, std::size_t from, std::span<const std::string> arguments,
+                                    std::size_t& at)
+{
+    std::optional<std::string> file;
+    if (from != std::string::npos) {
+        file = word.substr(from);
+    } else if (at + 1 < arguments.size()) {
+        file = arguments[++at];
+    }
+    if (file && file->empty()) {
+        return std::nullopt;
+    }
+    return file;
+}
+
+bool refuse(CommandLine& command, const std::string& word, std::string misuse)
+{
+    command.misuse = std::move(misuse);
+    command.misused_word = word;
+    return false;
+}
+
+std::string requires_a_file(const std::string& word)
+{
+    return "option '" + escaped_for_message(word) + "' requires a file";
+}
+
+bool take_long_option(std::span<const std::string> arguments, std::size_t& at, std::span<const OptionSpec> table,
+                      CommandLine& command)
+{
+    const std::string& word = arguments[at];
+    const std::size_t equals = word.find('=');
+    const std::optional<std::size_t> row = long_option_named(std::string_view(word).substr(2, equals - 2), table);
+    if (!row || (!table[*row].takes_file && equals != std::string::npos)) {
+        return refuse(command, word, "unrecognized option '" + escaped_for_message(word) + "'");
+    }
+    Given option{.option = *row, .file = std::nullopt};
+    if (table[*row].takes_file) {
+        option.file = file_for(word, equals == std::string::npos ? equals : equals + 1, arguments, at);
+        if (!option.file) {
+            return refuse(command, word, requires_a_file(word));
+        }
+    }
+    command.options.push_back(std::move(option));
+    return true;
+}
+
+// A short option takes the rest of its word as its file, or else the
+// next word.
+bool take_short_option(std::span<const std::string> arguments, std::size_t& at, std::span<const OptionSpec> table,
+                       CommandLine& command)
+{
+    const std::string& word = arguments[at];
+    const std::optional<std::size_t> row = short_option_named(word[1], table);
+    if (!row) {
+        return refuse(command, word, "invalid option -- '" + escaped_for_message(word.substr(1, 1)) + "'");
+    }
+    Given option{.option = *row, .file = std::nullopt};
+    if (table[*row].takes_file) {
+        option.file = file_for(word, word.size() > 2 ? 2 : std::string::npos, arguments, at);
+        if (!option.file) {
+            return refuse(command, word, requires_a_file(word));
+        }
+    }
+    command.options.push_back(std::move(option));
+    return true;
+}
+
+} // namespace
+
+CommandLine parse_command_line(std::span<const std::string> arguments, std::span<const OptionSpec> table)
+{
+    CommandLine command;
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string& word = arguments[at];
+        if (word == "--") {
+            command.operands.insert(command.operands.end(), arguments.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                                    arguments.end());
+            break;
+        }
+        if (word.size() < 2 || word.front() != '-') {
+            command.operands.push_back(word);
+        } else if (!(word.starts_with("--") ? take_long_option(arguments, at, table, command)
+                                            : take_short_option(arguments, at, table, command))) {
+            break;
+        }
+    }
+    return command;
+}
+
+bool given(const CommandLine& command, std::size_t option)
+{
+    return std::ranges::any_of(command.options, [&](const Given& each) { return each.option == option; });
+}
+
+Answer answer_to(const CommandLine& command, std::size_t help, std::size_t version)
+{
+    if (!command.misuse.empty()) {
+        return Answer::Misuse;
+    }
+    if (given(command, help)) {
+        return Answer::Usage;
+    }
+    return given(command, version) ? Answer::Version : Answer::Work;
+}
+
+} // namespace dass42
