@@ -8,6 +8,43 @@ namespace dass42 {
 
 namespace {
 
+struct CodePoints {
+    char32_t first;
+    char32_t last;
+};
+
+// Default_Ignorable_Code_Point, as DerivedCoreProperties.txt of Unicode
+// 15.0 lists it, a range a line.
+inline constexpr std::array<CodePoints, 27> default_ignorable{{
+    {0x00AD, 0x00AD},   // SOFT HYPHEN
+    {0x034F, 0x034F},   // COMBINING GRAPHEME JOINER
+    {0x061C, 0x061C},   // ARABIC LETTER MARK
+    {0x115F, 0x1160},   // HANGUL CHOSEONG FILLER..HANGUL JUNGSEONG FILLER
+    {0x17B4, 0x17B5},   // KHMER VOWEL INHERENT AQ..KHMER VOWEL INHERENT AA
+    {0x180B, 0x180D},   // MONGOLIAN FREE VARIATION SELECTOR ONE..THREE
+    {0x180E, 0x180E},   // MONGOLIAN VOWEL SEPARATOR
+    {0x180F, 0x180F},   // MONGOLIAN FREE VARIATION SELECTOR FOUR
+    {0x200B, 0x200F},   // ZERO WIDTH SPACE..RIGHT-TO-LEFT MARK
+    {0x202A, 0x202E},   // LEFT-TO-RIGHT EMBEDDING..RIGHT-TO-LEFT OVERRIDE
+    {0x2060, 0x2064},   // WORD JOINER..INVISIBLE PLUS
+    {0x2065, 0x2065},   // <reserved-2065>
+    {0x2066, 0x206F},   // LEFT-TO-RIGHT ISOLATE..NOMINAL DIGIT SHAPES
+    {0x3164, 0x3164},   // HANGUL FILLER
+    {0xFE00, 0xFE0F},   // VARIATION SELECTOR-1..VARIATION SELECTOR-16
+    {0xFEFF, 0xFEFF},   // ZERO WIDTH NO-BREAK SPACE
+    {0xFFA0, 0xFFA0},   // HALFWIDTH HANGUL FILLER
+    {0xFFF0, 0xFFF8},   // <reserved-FFF0>..<reserved-FFF8>
+    {0x1BCA0, 0x1BCA3}, // SHORTHAND FORMAT LETTER OVERLAP..SHORTHAND FORMAT UP STEP
+    {0x1D173, 0x1D17A}, // MUSICAL SYMBOL BEGIN BEAM..MUSICAL SYMBOL END PHRASE
+    {0xE0000, 0xE0000}, // <reserved-E0000>
+    {0xE0001, 0xE0001}, // LANGUAGE TAG
+    {0xE0002, 0xE001F}, // <reserved-E0002>..<reserved-E001F>
+    {0xE0020, 0xE007F}, // TAG SPACE..CANCEL TAG
+    {0xE0080, 0xE00FF}, // <reserved-E0080>..<reserved-E00FF>
+    {0xE0100, 0xE01EF}, // VARIATION SELECTOR-17..VARIATION SELECTOR-256
+    {0xE01F0, 0xE0FFF}, // <reserved-E01F0>..<reserved-E0FFF>
+}};
+
 constexpr unsigned char byte_at(std::string_view text, std::size_t at)
 {
     return at < text.size() ? static_cast<unsigned char>(text[at]) : 0;
@@ -74,6 +111,17 @@ std::size_t control_length(std::string_view text)
     }
     return 0;
 }
+// The code point of the well-formed UTF-8 character of `length` bytes
+// text starts with.
+char32_t code_point(std::string_view text, std::size_t length)
+{
+    constexpr std::array<unsigned, 5> lead_bits{0, 0x7F, 0x1F, 0x0F, 0x07};
+    auto point = static_cast<char32_t>(byte_at(text, 0) & lead_bits.at(length));
+    for (std::size_t at = 1; at < length; ++at) {
+        point = (point << 6U) | (byte_at(text, at) & 0x3FU);
+    }
+    return point;
+}
 // NOLINTEND(readability-magic-numbers)
 
 std::size_t characters_in(std::string_view text)
@@ -107,7 +155,12 @@ void escape(std::string_view text, Backslash backslash, Put put)
             put("\\\\");
             length = 1;
         } else if ((length = utf8_length(rest)) > 0) {
-            put(rest.substr(0, length));
+            // A message shows what would be invisible; a cell keeps it.
+            if (backslash == Backslash::Doubled && is_default_ignorable(code_point(rest, length))) {
+                escape_bytes(rest.substr(0, length));
+            } else {
+                put(rest.substr(0, length));
+            }
         } else {
             length = 1;
             escape_bytes(rest.substr(0, length));
@@ -124,6 +177,13 @@ std::string escaped(std::string_view text, Backslash backslash)
 }
 
 } // namespace
+
+bool is_default_ignorable(char32_t code_point)
+{
+    return std::ranges::any_of(default_ignorable, [&](const CodePoints& range) {
+        return code_point >= range.first && code_point <= range.last;
+    });
+}
 
 bool holds_control(std::string_view text)
 {

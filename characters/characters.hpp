@@ -40,10 +40,17 @@ bool holds_control(std::string_view text);
 // and detail_bytes bytes.
 bool could_be_detail(std::string_view text);
 
-// text for a message: each control character's bytes, and each byte not
-// part of a well-formed UTF-8 character, written as \xHH (lowercase), and
-// each backslash doubled, so that no two texts look alike and none can
-// steer the terminal it is shown on.
+// Whether code_point is one Unicode says may be shown as nothing at all
+// (Default_Ignorable_Code_Point: zero-width spaces and joiners, the
+// byte-order mark, the soft hyphen, variation selectors, tags, the
+// bidirectional marks and controls...), as of Unicode 15.0.
+bool is_default_ignorable(char32_t code_point);
+
+// text for a message: each control character's bytes, each invisible
+// character's (is_default_ignorable) and each byte not part of a
+// well-formed UTF-8 character, written as \xHH (lowercase), and each
+// backslash doubled, so that no two texts look alike and none can steer
+// the terminal it is shown on.
 std::string escaped_for_message(std::string_view text);
 
 // The same, written to out, asking for no memory.

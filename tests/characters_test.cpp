@@ -15,7 +15,8 @@ namespace {
 struct Shown {
     std::string name;
     std::string bytes;
-    std::string cell; // as the table shows it; the message shows the same here
+    std::string cell;           // as the table shows it
+    std::string message = cell; // as a message shows it, where not the same
 };
 
 TEST(Characters, OnlyWellFormedUtf8PassesIntoCellsAndMessages)
@@ -67,12 +68,13 @@ TEST(Characters, OnlyWellFormedUtf8PassesIntoCellsAndMessages)
         {"U+2069", "\xE2\x81\xA9", R"(\xe2\x81\xa9)"},
         {"U+2029 is no control", "\xE2\x80\xA9", "\xE2\x80\xA9"},
         {"U+202F is no control", "\xE2\x80\xAF", "\xE2\x80\xAF"},
-        {"U+2065 is no control", "\xE2\x81\xA5", "\xE2\x81\xA5"},
-        {"U+206A is no control", "\xE2\x81\xAA", "\xE2\x81\xAA"},
+        // Invisible, which only a message shows.
+        {"U+2065 is no control", "\xE2\x81\xA5", "\xE2\x81\xA5", R"(\xe2\x81\xa5)"},
+        {"U+206A is no control", "\xE2\x81\xAA", "\xE2\x81\xAA", R"(\xe2\x81\xaa)"},
     });
     for (const Shown& c : cases) {
         EXPECT_EQ(escaped_for_table(c.bytes), c.cell) << c.name;
-        EXPECT_EQ(escaped_for_message(c.bytes), c.cell) << c.name;
+        EXPECT_EQ(escaped_for_message(c.bytes), c.message) << c.name;
     }
 }
 

@@ -155,6 +155,8 @@ TEST(Program, ArgumentsAreAnsweredBeforeAnythingIsRead)
         // Control characters are shown by their bytes and a backslash
         // doubled, so no argument steers the terminal or passes for another.
         {{"a\nb"}, 2, "", "dass42: unexpected argument 'a\\x0ab'\n" + refused},
+        // Nor can an invisible character make one argument look like another.
+        {{"--help\xE2\x80\x8B"}, 2, "", "dass42: unexpected argument '--help\\xe2\\x80\\x8b'\n" + refused},
         {{"a\\x0ab"}, 2, "", "dass42: unexpected argument 'a\\\\x0ab'\n" + refused},
         {{"\x1b]0;owned\x07"}, 2, "", "dass42: unexpected argument '\\x1b]0;owned\\x07'\n" + refused},
         {{"\x7f\xc2\x9b\xc2\xa0\xc3\xa9"},
