@@ -11,7 +11,7 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 
-#include "seccomp_refusal.hpp"
+#include "linux/seccomp_refusal.hpp"
 #endif
 
 // Runs a built program with pipes for its standard streams, on Linux and on
