@@ -19,8 +19,9 @@ struct RefusalCategory : std::error_category {
     [[nodiscard]] std::string message(int /*code*/) const override { return "not a regular file"; }
 };
 
-// Why what stands at target may not be replaced, if it may not.
-std::error_code refusal_at(const std::filesystem::path& target)
+} // namespace
+
+std::error_code replacement_refusal(const std::filesystem::path& target)
 {
     switch (what_stands_at(target).kind) {
     case FileKind::directory: return std::make_error_code(std::errc::is_a_directory);
@@ -31,6 +32,8 @@ std::error_code refusal_at(const std::filesystem::path& target)
     }
     return {};
 }
+
+namespace {
 
 // The longest name a folder holds, in the units the system names files
 // in: bytes on Linux, UTF-16 units on Windows.
@@ -68,7 +71,7 @@ std::error_code make_error_code(ReplacementRefusal refusal)
 ReplacementFile open_replacement(const std::filesystem::path& target)
 {
     ReplacementFile replacement;
-    replacement.error = refusal_at(target);
+    replacement.error = replacement_refusal(target);
     if (!replacement.error) {
         replacement.file = open_new_file(target, replacement.error);
     }

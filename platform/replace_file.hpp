@@ -51,7 +51,14 @@ struct ReplacementFile {
     std::error_code error; // the first failure, of the open or of a write
 };
 
+// Opens the replacement of target, refused as replacement_refusal says.
 ReplacementFile open_replacement(const std::filesystem::path& target);
+
+// Why what stands at target may not be replaced: is_a_directory for a
+// directory, ReplacementRefusal::not_a_regular_file for anything else
+// that is not a regular file; nothing for a regular file, a symbolic link
+// or nothing at all.
+std::error_code replacement_refusal(const std::filesystem::path& target);
 
 // Appends content; returns the first failure so far, after which nothing
 // more is written and the commit fails with it.

@@ -155,18 +155,17 @@ int run(const std::vector<std::string>& arguments)
             }
             return dass42::misused;
         }
+        // What no save may replace (a device, as root: -o /dev/null) is
+        // refused like a misuse, before anything is read or opened.
+        if (dass42::replacement_refusal(output)) {
+            dass42::report({shown}, {"not a regular file; it is left as it is"});
+            return dass42::misused;
+        }
         if (reads_from(output, options.files)) {
             dass42::report({shown}, {"is one of the files to read; it is left as it is"});
             return dass42::misused;
         }
         to.file = dass42::open_replacement(output);
-        // What no save may replace (a device, as root: -o /dev/null) is
-        // refused like a misuse, before anything is read.
-        if (to.file.error == std::errc::is_a_directory ||
-            to.file.error == dass42::ReplacementRefusal::not_a_regular_file) {
-            dass42::report({shown}, {"not a regular file; it is left as it is"});
-            return dass42::misused;
-        }
         if (to.file.error) {
             dass42::report({"could not save the table to ", shown}, {to.file.error.message()});
             return EXIT_FAILURE;

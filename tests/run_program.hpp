@@ -37,12 +37,13 @@ struct Setup {
     std::optional<std::filesystem::path> input_from{}; // standard input opened from this path, not the pipe
     bool error_into_output = false; // standard error written where standard output is, to show their order
     bool input_kept_open = false;   // standard input left open after the input, until the program ends
+    bool output_closed = false;     // standard output a pipe whose reader is gone before the program starts
     // What the test does while the program runs, given its process handle.
     std::function<void(void* process)> while_running{};
     // The most a run may take, printing or not, before it is killed as hung:
-    // well under the test's own time limit, so that a hung run fails its
-    // test alone.
-    std::chrono::milliseconds time_limit = std::chrono::seconds(20);
+    // half the test's own time limit, so that a hung run fails its test
+    // alone; a first run under wine may take twenty seconds.
+    std::chrono::milliseconds time_limit = std::chrono::seconds(60);
 };
 
 #else

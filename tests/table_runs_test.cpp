@@ -87,36 +87,20 @@ TEST(Tabulate, StandardInputIsReadForADashOrNoFile)
     EXPECT_EQ(twice.err, "dass42-csv: -: empty\n");
 }
 
-// Options are taken as GNU's getopt_long takes them: a long option by any
-// prefix that names it alone, its file after = or in the next word, -o's
-// in the same word or the next, and options after files too.
+// Options are taken as GNU's getopt_long takes them, each case of which
+// the options' own test tries in process; here, once through the built
+// program: -o's file in its own word, after a file, and a long option
+// abbreviated.
 TEST(Tabulate, OptionsAreTakenAsTheGnuToolsTakeThem)
 {
-    struct Case {
-        std::vector<std::string> arguments;
-        std::string out_starts;
-        bool table_saved;
-    };
-    const auto cases = std::to_array<Case>({
-        {{"--out=study.csv", "ones.txt"}, "", true},
-        {{"--o", "study.csv", "ones.txt"}, "", true},
-        {{"ones.txt", "-ostudy.csv"}, "", true},
-        {{"ones.txt", "-o", "study.csv"}, "", true},
-        {{"--he"}, "Usage: dass42-csv ", false},
-        {{"--ver"}, "dass42-csv " DASS42_VERSION "\n", false},
-    });
-    for (const Case& c : cases) {
-        const ScratchDir dir;
-        save_record(dir.path, "ones.txt", fixture("all_ones.in"));
-        const Finished finished = tabulate(dir.path, c.arguments);
-        EXPECT_EQ(finished.status, 0) << c.arguments.front() << ": " << finished.err;
-        EXPECT_TRUE(finished.out.starts_with(c.out_starts)) << c.arguments.front() << ": " << finished.out;
-        EXPECT_EQ(std::filesystem::exists(dir / "study.csv"), c.table_saved) << c.arguments.front();
-    }
     const ScratchDir dir;
-    const Finished finished = tabulate(dir.path, {"--help=x"});
-    EXPECT_EQ(finished.status, 2);
-    EXPECT_EQ(finished.err,
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    const Finished saved = tabulate(dir.path, {"ones.txt", "-ostudy.csv", "--b"});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(read_file(dir / "study.csv"), "\xEF\xBB\xBF" + header + "ones.txt" + ones_row);
+    const Finished refused = tabulate(dir.path, {"--help=x"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err,
               "dass42-csv: unrecognized option '--help=x'\nTry 'dass42-csv --help' for more information.\n");
 }
 

@@ -22,24 +22,6 @@
 namespace dass42::test {
 namespace {
 
-// Results nobody could see are no success, but the complete answers are
-// still saved: with standard output full, or its reader gone before the
-// first prompt, which without care would kill the program unsaved.
-TEST(Program, UnwritableOutputStillSavesAndFails)
-{
-    struct Case {
-        Output output;
-        std::string reason;
-    };
-    for (const Case& c : {Case{Output::Full, "No space left on device"}, Case{Output::Closed, "Broken pipe"}}) {
-        const ScratchDir dir;
-        const Finished finished = run_program(dir.path, fixture("all_ones.in"), {.output = c.output});
-        EXPECT_EQ(finished.status, 1) << c.reason;
-        EXPECT_EQ(finished.err, "dass42: could not write to standard output: " + c.reason + "\n");
-        EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt")) << c.reason;
-    }
-}
-
 // Both failures are reported, each on its own line: the run ended early,
 // and nobody saw it end.
 TEST(Program, IncompleteRunToAnUnwritableOutputReportsBoth)
@@ -75,23 +57,6 @@ TEST(Program, SaveOverWhatIsNoRegularFileIsRefused)
         EXPECT_TRUE(kind == "fifo" ? std::filesystem::is_fifo(result) : std::filesystem::is_character_file(result));
         EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"}) << kind;
     }
-}
-
-// An error that only closing standard output reports, as a network file
-// system's deferred write error is, fails the run like any other failed
-// write; the results are saved all the same.
-TEST(Program, ErrorOnlyTheCloseOfStandardOutputReportsFails)
-{
-    if (!filters_work()) {
-        GTEST_SKIP() << "needs a seccomp filter, to make the close fail; this system installs none";
-    }
-    const ScratchDir dir;
-    const Refusal close_of_stdout{.syscall = SYS_close, .error = EIO, .argument = 0, .flags = 1, .exact = true};
-    const Finished finished = run_program(dir.path, fixture("all_ones.in"), {.refused = {close_of_stdout}});
-    EXPECT_EQ(finished.status, 1);
-    EXPECT_EQ(finished.out, fixture("all_ones.stdout"));
-    EXPECT_EQ(finished.err, "dass42: could not write to standard output: Input/output error\n");
-    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
 }
 
 // A file size limit one byte short of the screen: the last write is cut
@@ -296,15 +261,6 @@ TEST(Program, RunningOutOfMemoryFailsTheRunAndKeepsTheEarlierFile)
         read_until(program.out.read_end, "never printed").ends_with("\nThank you for completing the DASS-42 V3\n\n"));
     EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
-}
-
-// A usage nobody could read is a failure like any other.
-TEST(Program, HelpToAFullOutputFails)
-{
-    const ScratchDir dir;
-    const Finished finished = run_program(dir.path, "", {.output = Output::Full, .arguments = {"--help"}});
-    EXPECT_EQ(finished.status, 1);
-    EXPECT_EQ(finished.err, "dass42: could not write to standard output: No space left on device\n");
 }
 
 } // namespace

@@ -47,50 +47,17 @@ TEST(Tabulate, EveryFileThatIsNoRecordIsRefusedByName)
         text.replace(text.find(from), from.size(), to);
         return text;
     };
-    // The first name stands on line 1 and again on line 88.
-    const auto renamed = [&](const std::string& name) {
-        std::string text = record;
-        for (std::size_t at = 0; (at = text.find("Ann\t", at)) != std::string::npos; at += name.size() + 1) {
-            text.replace(at, 4, name + "\t");
-        }
-        return text;
-    };
-    std::string crlf;
-    for (const char c : record) {
-        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    }
     struct Refused {
         std::string name;
         std::string content;
         std::string why;
         std::string shown = name; // the name as the message shows it
     };
+    // What a record may hold is checked in process; here, one such case
+    // among what only files can be.
     const auto refused = std::to_array<Refused>({
         {"answer.txt", changed("to get going\t1", "to get going\t2"), "not a dass42 result file: line 92 differs"},
-        {"total.txt", changed("Depression scale result is 14", "Depression scale result is 15"),
-         "not a dass42 result file: line 92 differs"},
-        {"band.txt", changed("Diagnosis: Moderate DEPRESSION", "Diagnosis: Mild DEPRESSION"),
-         "not a dass42 result file: line 94 differs"},
-        {"truncated.txt", record.substr(0, record.find("trival things\t") + 14),
-         "not a dass42 result file: line 3 differs"},
-        {"crlf.txt", crlf, "not a dass42 result file: line 2 differs"},
-        {"extra.txt", record + "\n", "not a dass42 result file: line 107 differs"},
-        {"seven.txt", changed("trival things\t1", "trival things\t7"), "not a dass42 result file: line 3 differs"},
-        {"plus.txt", changed("trival things\t1", "trival things\t+1"), "not a dass42 result file: line 3 differs"},
         {"empty.txt", "", "empty"},
-        {"other.txt", "first_name,last_name\n", "not a dass42 result file: line 1 differs"},
-        {"escape.txt", renamed("A\x1B[2Jnn"), "not a dass42 result file: line 1 holds a detail dass42 refuses"},
-        {"last_name.txt", changed("\tLee\t", "\tL\x1B[2Jee\t"),
-         "not a dass42 result file: line 1 holds a detail dass42 refuses"},
-        {"date.txt", changed("\t01/02/2015\n", "\t01/02\x1B[2J/2015\n"),
-         "not a dass42 result file: line 1 holds a detail dass42 refuses"},
-        {"c1.txt", renamed("A\xC2\x9Bnn"), "not a dass42 result file: line 1 holds a detail dass42 refuses"},
-        // An earlier version saved such a detail; shown in a table, it
-        // would make the totals after it read in another order.
-        {"bidi.txt", changed("\t01/02/2015\n", "\t01/02/2015\xE2\x80\xAE\n"),
-         "not a dass42 result file: line 1 holds a detail dass42 refuses"},
-        {"blank.txt", renamed("A nn"), "not a dass42 result file: line 1 holds a detail dass42 refuses"},
-        {"long.txt", renamed(std::string(257, 'n')), "not a dass42 result file: line 1 holds a detail dass42 refuses"},
         {"unreadable.txt", record, "Permission denied"},
         // Larger than a 32-bit size can say, yet refused for its size alone.
         {"huge.txt", record, "larger than a result file can be"},
@@ -170,36 +137,6 @@ TEST(Tabulate, OutputFileIsReplacedWholeAndPrivately)
     EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere.csv"));
     if (::geteuid() == 0) {
         EXPECT_TRUE(std::filesystem::is_character_file(dir / "null"));
-    }
-}
-
-// A table nobody could read is no success: standard output full, its
-// reader gone (a failed write, not death by SIGPIPE), or an error only
-// its close reports (a network file system's deferred write error).
-TEST(Tabulate, UnwritableStandardOutputIsReported)
-{
-    const ScratchDir dir;
-    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
-    struct Case {
-        Output output;
-        std::vector<Refusal> refused;
-        std::string reason;
-    };
-    const Refusal close_of_stdout{.syscall = SYS_close, .error = EIO, .argument = 0, .flags = 1, .exact = true};
-    std::size_t skipped = 0;
-    for (const Case& c : {Case{Output::Full, {}, "No space left on device"}, Case{Output::Closed, {}, "Broken pipe"},
-                          Case{Output::Pipe, {close_of_stdout}, "Input/output error"}}) {
-        if (!c.refused.empty() && !filters_work()) {
-            ++skipped;
-            continue;
-        }
-        const Finished finished = tabulate(dir.path, {"ones.txt"}, "", {.output = c.output, .refused = c.refused});
-        EXPECT_EQ(finished.signal, 0) << c.reason;
-        EXPECT_EQ(finished.status, 1) << c.reason;
-        EXPECT_EQ(finished.err, "dass42-csv: could not write to standard output: " + c.reason + "\n");
-    }
-    if (skipped > 0) {
-        GTEST_SKIP() << skipped << " case needs a seccomp filter, to make the close fail; this system installs none";
     }
 }
 

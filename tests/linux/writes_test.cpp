@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/syscall.h>
+
+#include "run_program.hpp"
 #include "support.hpp"
+#include "tabulate_support.hpp"
 #include "traced.hpp"
 
 namespace dass42::test {
@@ -70,6 +74,66 @@ TEST(Writes, TheScreenIsWrittenAWaitOrAPageAtATime)
     ASSERT_TRUE(ended(traced.wait(), 0, 0));
     EXPECT_GT(read_file(dir / "screen").size(), 256U);
     EXPECT_EQ(writes_to(dir.path, 1), 1U);
+}
+
+// Output nobody could read is no success, for either program, whatever
+// it was asked: standard output full, its reader gone (a failed write,
+// not death by SIGPIPE), or an error only its close reports (a network
+// file system's deferred write error). dass42 still saves complete
+// answers.
+TEST(Writes, UnwritableStandardOutputFailsEitherProgramWhateverItWasAsked)
+{
+    struct Program {
+        std::string path;
+        std::string name;
+    };
+    struct Where {
+        Output output;
+        bool close_fails;
+        std::string reason;
+    };
+    const Refusal close_of_stdout{.syscall = SYS_close, .error = EIO, .argument = 0, .flags = 1, .exact = true};
+    std::size_t skipped = 0;
+    for (const Program& program : {Program{DASS42_PROGRAM, "dass42"}, Program{DASS42_CSV_PROGRAM, "dass42-csv"}}) {
+        for (const std::vector<std::string>& request :
+             {std::vector<std::string>{}, std::vector<std::string>{"--help"}, std::vector<std::string>{"--version"}}) {
+            for (const Where& where :
+                 {Where{Output::Full, false, "No space left on device"}, Where{Output::Closed, false, "Broken pipe"},
+                  Where{Output::Pipe, true, "Input/output error"}}) {
+                if (where.close_fails && !filters_work()) {
+                    ++skipped;
+                    continue;
+                }
+                const ScratchDir dir;
+                save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+                std::vector<std::string> arguments = request;
+                if (request.empty() && program.name == "dass42-csv") {
+                    arguments.emplace_back("ones.txt");
+                }
+                const std::string name =
+                    program.name + " " + (request.empty() ? "run" : request.front()) + ", " + where.reason;
+                const Finished finished = run_program(
+                    dir.path, fixture("all_ones.in"),
+                    {.program = program.path,
+                     .output = where.output,
+                     .arguments = arguments,
+                     .refused = where.close_fails ? std::vector<Refusal>{close_of_stdout} : std::vector<Refusal>{}});
+                EXPECT_EQ(finished.signal, 0) << name;
+                EXPECT_EQ(finished.status, 1) << name;
+                EXPECT_EQ(finished.err, program.name + ": could not write to standard output: " + where.reason + "\n")
+                    << name;
+                if (request.empty() && program.name == "dass42") {
+                    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt")) << name;
+                }
+                if (where.close_fails && request.empty() && program.name == "dass42") {
+                    EXPECT_EQ(finished.out, fixture("all_ones.stdout")) << name;
+                }
+            }
+        }
+    }
+    if (skipped > 0) {
+        GTEST_SKIP() << skipped << " cases need a seccomp filter, to make the close fail; this system installs none";
+    }
 }
 
 } // namespace

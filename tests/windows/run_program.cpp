@@ -104,6 +104,9 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
     Handle output_read;
     Handle output_write;
     make_pipe(output_read, output_write, false);
+    if (setup.output_closed) {
+        output_read.close();
+    }
     Handle error_read;
     Handle error_write;
     if (!setup.error_into_output) {
@@ -146,7 +149,11 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
             input_write.close();
         }
     });
-    std::thread output_reader([&output_read, &finished] { drain(output_read.value, finished.out); });
+    std::thread output_reader([&output_read, &finished] {
+        if (output_read.value != INVALID_HANDLE_VALUE) {
+            drain(output_read.value, finished.out);
+        }
+    });
     std::thread error_reader;
     if (!setup.error_into_output) {
         error_reader = std::thread([&error_read, &finished] { drain(error_read.value, finished.err); });

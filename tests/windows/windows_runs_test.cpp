@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -71,6 +72,35 @@ TEST(WindowsRun, PipedInputIsBytesAndOutputGainsNoCarriageReturn)
     }
     const ScratchDir dir;
     EXPECT_EQ(run_program(dir.path, fixture("all_ones.in")).out, fixture("all_ones.stdout"));
+}
+
+// Output nobody reads is no success, whatever the program was asked: a
+// pipe whose reader is gone fails the write, and says so.
+void expect_unread_output_fails(const std::string& program, const std::string& name,
+                                const std::vector<std::string>& run)
+{
+    for (const std::vector<std::string>& arguments :
+         {run, std::vector<std::string>{"--help"}, std::vector<std::string>{"--version"}}) {
+        const ScratchDir dir;
+        save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+        const Finished finished = run_program(dir.path, fixture("all_ones.in"),
+                                              {.program = program, .arguments = arguments, .output_closed = true});
+        const std::string asked = arguments.empty() ? "run" : arguments.front();
+        EXPECT_EQ(finished.status, 1) << asked;
+        EXPECT_TRUE(finished.err.starts_with(name + ": could not write to standard output: "))
+            << asked << ": " << finished.err;
+        EXPECT_EQ(std::count(finished.err.begin(), finished.err.end(), '\n'), 1) << asked;
+    }
+}
+
+TEST(WindowsRun, StandardOutputWithItsReaderGoneFailsDass42)
+{
+    expect_unread_output_fails(DASS42_PROGRAM, "dass42", {});
+}
+
+TEST(WindowsRun, StandardOutputWithItsReaderGoneFailsDass42Csv)
+{
+    expect_unread_output_fails(DASS42_CSV_PROGRAM, "dass42-csv", {"ones.txt"});
 }
 
 // Arguments come from the wide command line; one that is no Unicode text
