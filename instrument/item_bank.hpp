@@ -111,12 +111,6 @@ constexpr bool every_subscale_has_its_share()
 }
 static_assert(every_subscale_has_its_share());
 
-// Item k for k in 1 to item_count.
-constexpr const Item& item(int number)
-{
-    return item_bank.at(static_cast<std::size_t>(number) - 1);
-}
-
 // How the item is asked on the console.
 std::string console_prompt(const Item& item);
 

@@ -95,6 +95,19 @@ inline constexpr std::array<ScaleName, subscale_count> scale_names{{
 inline constexpr std::array<Subscale, subscale_count> report_order{Subscale::Depression, Subscale::Stress,
                                                                    Subscale::Anxiety};
 
+// The bands as a study's table names them, beside the labels above: one
+// word for each band, the same for every subscale, in the order of
+// SeverityBand.
+inline constexpr std::array<std::string_view, band_count> band_words{
+    "Normal", "Mild", "Moderate", "Severe", "Extremely Severe",
+};
+static_assert(band_words.size() == static_cast<std::size_t>(SeverityBand::ExtremelySevere) + 1);
+
+// A study's table gives the subscales in this order, which is not the
+// reports'.
+inline constexpr std::array<Subscale, subscale_count> column_order{Subscale::Depression, Subscale::Anxiety,
+                                                                   Subscale::Stress};
+
 // The tables above are looked up by subscale, so each must hold exactly
 // one row per subscale, in enumeration order.
 template <typename Row>

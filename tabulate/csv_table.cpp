@@ -9,16 +9,6 @@ namespace dass42 {
 
 namespace {
 
-// The bands as words, in the order of SeverityBand.
-inline constexpr std::array<std::string_view, band_count> band_words{
-    "Normal", "Mild", "Moderate", "Severe", "Extremely Severe",
-};
-static_assert(band_words.size() == static_cast<std::size_t>(SeverityBand::ExtremelySevere) + 1);
-
-// The subscales in the table's column order, which is not the reports'.
-inline constexpr std::array<Subscale, subscale_count> column_order{Subscale::Depression, Subscale::Anxiety,
-                                                                   Subscale::Stress};
-
 // A field quoted where it must be: holding a comma, a double quote or a
 // line end; a quote inside is doubled.
 void append_field(std::string& table, std::string_view field)

@@ -10,7 +10,7 @@
 
 namespace dass42 {
 
-// The records a result file holds.
+// What a result file holds: the details, the answers and the totals.
 struct Record {
     Participant participant;
     Responses responses;

@@ -12,8 +12,8 @@ namespace dass42 {
 // text as UTF-16; a byte outside UTF-8 becomes U+FFFD.
 std::wstring utf16_from_utf8(std::string_view text);
 
-// text as UTF-8; an unpaired surrogate becomes U+FFFD, or, if `strict`,
-// the result is empty and `valid` false.
+// text as UTF-8; an unpaired surrogate becomes U+FFFD, or, where `valid`
+// is given, the result is empty and *valid false.
 std::string utf8_from_utf16(std::wstring_view text, bool* valid = nullptr);
 
 // The category of Windows' error codes (GetLastError), whose messages
