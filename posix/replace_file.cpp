@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,6 +19,7 @@
 #include "platform/events.hpp"
 #include "platform/replace_file.hpp"
 #include "platform/system.hpp"
+#include "posix/access.hpp"
 
 // The new file is Linux's: an unnamed file (O_TMPFILE) named through
 // /proc/self/fd, and the access control list as its extended attribute.
@@ -56,7 +58,7 @@ struct EarlierFile {
 
 bool runners_own(const struct stat& info)
 {
-    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+    return lends_access(info.st_mode, info.st_uid, ::geteuid());
 }
 
 // Reads the ACL through fd, or through the name when fd is -1.
@@ -125,35 +127,24 @@ void lend_access(int fd, const EarlierFile& earlier)
     if (!earlier.lends) {
         return;
     }
-    // The group first, as changing it can clear permission bits. Where it
-    // cannot be kept, the group the file gets instead is given no more
-    // than everyone else.
-    const bool group_kept = ::fchown(fd, static_cast<uid_t>(-1), earlier.info.st_gid) == 0;
-    constexpr mode_t permission_bits = S_IRWXU | S_IRWXG | S_IRWXO;
-    mode_t mode = earlier.info.st_mode & permission_bits;
-    if (!group_kept) {
-        mode = (mode & (S_IRWXU | S_IRWXO)) | ((mode & S_IRWXO) << 3U);
-    }
-    const bool has_acl = !earlier.acl.empty() || !earlier.acl_known;
-    if (has_acl) {
-        // The ACL names who may read beside the owner, and sets the
-        // permission bits with it. Without it, or without the group it
-        // was written for, only the owner keeps access.
-        if (group_kept && earlier.acl_known &&
-            ::fsetxattr(fd, acl_attribute, earlier.acl.data(), earlier.acl.size(), 0) == 0) {
-            return;
-        }
-        mode &= S_IRWXU;
-    } else if (::fremovexattr(fd, acl_attribute) != 0 && errno != ENODATA && errno != EOPNOTSUPP) {
-        // A directory's default ACL gave the new file one that the earlier
-        // file did not have; the bits set below would open its mask to the
-        // users it names. Where it cannot be taken away, only the owner
-        // keeps access.
-        mode &= S_IRWXU;
+    // The group first, as changing it can clear permission bits.
+    Lending lending{.earlier_mode = earlier.info.st_mode,
+                    .has_acl = !earlier.acl.empty() || !earlier.acl_known,
+                    .acl_known = earlier.acl_known,
+                    .group_kept = ::fchown(fd, static_cast<uid_t>(-1), earlier.info.st_gid) == 0};
+    if (sets_acl(lending)) {
+        lending.acl_set = ::fsetxattr(fd, acl_attribute, earlier.acl.data(), earlier.acl.size(), 0) == 0;
+    } else if (!lending.has_acl) {
+        // A directory's default ACL may have given the new file one that
+        // the earlier file did not have, whose mask the bits would open to
+        // the users it names.
+        lending.no_other_acl = ::fremovexattr(fd, acl_attribute) == 0 || errno == ENODATA || errno == EOPNOTSUPP;
     }
     // A file system that cannot store the bits leaves the file as it was
     // created, readable by the runner alone.
-    static_cast<void>(::fchmod(fd, mode));
+    if (const std::optional<mode_t> mode = lent_mode(lending)) {
+        static_cast<void>(::fchmod(fd, *mode));
+    }
 }
 
 // ---- The new file ------------------------------------------------------
