@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <system_error>
 
@@ -13,8 +14,10 @@ namespace dass42 {
 // events through.
 struct EventHold {
     std::error_code error; // why the events could not be held; none is held then
-    // What was held before, as the system keeps it.
-    alignas(std::uint64_t) std::array<unsigned char, 128> found{};
+    // What was held before, as the system keeps it: room for the largest
+    // signal set a C library has.
+    static constexpr std::size_t most_found = 128;
+    alignas(std::uint64_t) std::array<unsigned char, most_found> found{};
 
     EventHold();
     ~EventHold();

@@ -41,18 +41,19 @@ constexpr std::size_t longest_name = 255;
 
 // Whether unit continues a character begun before it: a UTF-8
 // continuation byte, or the second half of a UTF-16 surrogate pair.
-constexpr bool continues(char unit)
+template <typename Unit>
+constexpr bool continues(Unit unit)
 {
-    constexpr auto continuation_mask = 0xC0U;
-    constexpr auto continuation = 0x80U;
-    return (static_cast<unsigned char>(unit) & continuation_mask) == continuation;
-}
-
-constexpr bool continues(wchar_t unit)
-{
-    constexpr auto low_surrogate_first = 0xDC00U;
-    constexpr auto low_surrogate_last = 0xDFFFU;
-    return static_cast<unsigned>(unit) >= low_surrogate_first && static_cast<unsigned>(unit) <= low_surrogate_last;
+    if constexpr (sizeof(Unit) == 1) {
+        constexpr auto continuation_mask = 0xC0U;
+        constexpr auto continuation = 0x80U;
+        return (static_cast<unsigned char>(unit) & continuation_mask) == continuation;
+    } else {
+        constexpr auto low_surrogate_first = 0xDC00U;
+        constexpr auto low_surrogate_last = 0xDFFFU;
+        const auto value = static_cast<unsigned>(unit);
+        return value >= low_surrogate_first && value <= low_surrogate_last;
+    }
 }
 
 } // namespace
@@ -121,7 +122,10 @@ Replacement replace_file(const std::filesystem::path& target, std::string_view c
 std::uint64_t temporary_seed()
 {
     const auto clock = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    return clock ^ (process_number() << 32U);
+    // The process in the high half, so that two runs started in the same
+    // tick still differ.
+    constexpr unsigned high_half = 32;
+    return clock ^ (process_number() << high_half);
 }
 
 std::filesystem::path temporary_name(const std::filesystem::path& target, std::uint64_t seed, int attempt)

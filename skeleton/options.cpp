@@ -54,6 +54,8 @@ std::optional<std::string> file_for(const std::string& word, std::size_t from, s
     return file;
 }
 
+// Keeps the first misuse, and the word it was found in; false, to stop.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the word, then what is said of it
 bool refuse(CommandLine& command, const std::string& word, std::string misuse)
 {
     command.misuse = std::move(misuse);

@@ -31,6 +31,7 @@ void write_parts(std::ostream& err, Message parts)
 // stream holds it to its end, so that it reaches standard error in one
 // write that no other process's output cuts into; and nothing is
 // allocated, so that running out of memory can be said too.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): what failed, then why, as every message
 void write_line(std::ostream& err, bool named, Message what, Message why)
 {
     const std::ios::fmtflags flags = err.flags();

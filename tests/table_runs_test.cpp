@@ -126,11 +126,13 @@ TEST(Tabulate, TableWithALongNameIsReplacedRunAfterRun)
 {
     const ScratchDir dir;
     save_record(dir.path, "ones.txt", fixture("all_ones.in"));
-    const std::string table = std::string(246, 't') + ".csv";
+    std::string table(246, 't');
+    table += ".csv";
+    const std::string rows = header + "ones.txt" + ones_row;
     for (int run = 0; run < 2; ++run) {
         const Finished finished = tabulate(dir.path, {"-o", table, "ones.txt"});
         EXPECT_EQ(finished.status, 0) << run << ": " << finished.err;
-        EXPECT_EQ(read_file(dir / table), header + "ones.txt" + ones_row) << run;
+        EXPECT_EQ(read_file(dir / table), rows) << run;
     }
     EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"ones.txt", table}));
 }

@@ -239,8 +239,8 @@ TEST(EventHold, HoldsNestAndTheOutermostLetsTheEventsThrough)
             const EventHold outer;
             {
                 const EventHold inner;
-                ::raise(SIGUSR1);
-                held_by_inner = arrived == 0 && !inner.error && !outer.error;
+                held_by_inner = ::raise(SIGUSR1) == 0;
+                held_by_inner = held_by_inner && arrived == 0 && !inner.error && !outer.error;
             }
             if (!held_by_inner || arrived != 0) {
                 return 1;

@@ -75,7 +75,7 @@ protected:
 
     // A scratch directory with what the saver reads, and an earlier file
     // at its target where asked for.
-    [[nodiscard]] std::vector<std::string> prepare(const ScratchDir& dir, bool earlier) const
+    [[nodiscard]] static std::vector<std::string> prepare(const ScratchDir& dir, bool earlier)
     {
         std::vector<std::string> names{"err", "screen"};
         for (const std::string& input : GetParam().inputs) {
@@ -88,7 +88,7 @@ protected:
         return names;
     }
 
-    [[nodiscard]] Trace trace(std::vector<std::string> options, bool recorded = false) const
+    [[nodiscard]] static Trace trace(std::vector<std::string> options, bool recorded = false)
     {
         return {.options = std::move(options),
                 .recorded = recorded,

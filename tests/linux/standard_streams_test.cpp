@@ -24,8 +24,8 @@ struct ClosedCase {
     int status;
     std::string err;
     std::vector<std::string> left; // what the directory holds after the run, sorted
-    std::string table = "";        // study.csv's content, where it is left
-    std::string out = "";          // the start of standard output
+    std::string table{};           // study.csv's content, where it is left
+    std::string out{};             // the start of standard output
 };
 
 TEST(StandardStreams, AClosedStreamIsTakenByNoFileTheProgramOpens)

@@ -1,12 +1,12 @@
 #include "traced.hpp"
 
+#include <csignal>
 #include <fstream>
 #include <ios>
 #include <utility>
 
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -63,8 +63,8 @@ Traced::Traced(const std::filesystem::path& directory, const Trace& trace)
         }
         // A shell ignores SIGINT and SIGQUIT in what it starts in the
         // background, and the program would inherit that.
-        static_cast<void>(::signal(SIGINT, SIG_DFL));
-        static_cast<void>(::signal(SIGQUIT, SIG_DFL));
+        static_cast<void>(std::signal(SIGINT, SIG_DFL));
+        static_cast<void>(std::signal(SIGQUIT, SIG_DFL));
         // LeakSanitizer, in a sanitized build, cannot work under ptrace.
         ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         ::execvp("strace", argv.data());
