@@ -80,6 +80,7 @@ bool tabulate(const std::string& name, std::string& row, std::string& bytes)
 // it is whole.
 struct Destination {
     std::optional<std::string> output;
+    bool earlier = false; // a file stood at output's name
     dass42::ReplacementFile file;
     dass42::FileOutput screen{dass42::standard_output()};
 };
@@ -101,7 +102,11 @@ bool finish_output(Destination& to, bool any_row)
 {
     if (!any_row) {
         dass42::abandon_replacement(to.file);
-        dass42::report({"no file made a row; ", dass42::Outside{*to.output}, " is left as it was"});
+        if (to.earlier) {
+            dass42::report({"no file made a row; ", dass42::Outside{*to.output}, " is left as it was"});
+        } else {
+            dass42::report({"no file made a row; no table was written to ", dass42::Outside{*to.output}});
+        }
         return false;
     }
     return dass42::report_save(dass42::error_output(),
@@ -146,6 +151,7 @@ int run(const std::vector<std::string>& arguments)
         // A link the user names is not what they meant to replace; say
         // where it leads, which they may have meant.
         const dass42::StandingFile standing = dass42::what_stands_at(output);
+        to.earlier = standing.kind != dass42::FileKind::none;
         if (standing.kind == dass42::FileKind::symbolic_link) {
             if (standing.link_target.empty()) {
                 dass42::report({shown}, {"a symbolic link; it is left as it is"});

@@ -54,12 +54,22 @@ Responses answers_in(std::string_view rest)
     return responses;
 }
 
-// The number of the first line where two texts part.
-std::size_t first_differing_line(std::string_view expected, std::string_view actual)
+// Where the text read parts from the record its answers make: "line N
+// differs", or, where line N is a total or a band, which the answers above
+// it decide, that it does not match them (the answer changed may be far
+// above it).
+std::string where_it_differs(std::string_view expected, std::string_view actual)
 {
     const auto [end, unused] = std::ranges::mismatch(expected, actual);
     const auto at = static_cast<std::size_t>(end - expected.begin());
-    return static_cast<std::size_t>(std::ranges::count(expected.substr(0, at), '\n')) + 1;
+    const std::size_t line_start = expected.rfind('\n', at == 0 ? 0 : at - 1);
+    const std::string_view line = expected.substr(line_start == std::string_view::npos ? 0 : line_start + 1);
+    const std::string_view whole_line = line.substr(0, line.find('\n'));
+    const std::string number =
+        std::to_string(static_cast<std::size_t>(std::ranges::count(expected.substr(0, at), '\n')) + 1);
+    const bool decided_by_answers = whole_line.find(" scale result is ") != std::string_view::npos ||
+                                    whole_line.find(" Diagnosis: ") != std::string_view::npos;
+    return "line " + number + (decided_by_answers ? " does not match the answers above it" : " differs");
 }
 
 } // namespace
@@ -92,9 +102,7 @@ Checked check_record(std::string_view bytes)
     record.scores = score_responses(record.responses);
     const std::string expected = rendered(record);
     if (expected != bytes) {
-        return {.record = std::nullopt,
-                .refusal = "not a dass42 result file: line " + std::to_string(first_differing_line(expected, bytes)) +
-                           " differs"};
+        return {.record = std::nullopt, .refusal = "not a dass42 result file: " + where_it_differs(expected, bytes)};
     }
     const Participant& p = record.participant;
     if (!could_be_detail(p.first_name) || !could_be_detail(p.last_name) || !could_be_detail(p.date)) {

@@ -41,11 +41,15 @@ TEST(RecordCheck, EveryTextThatIsNoRecordIsRefusedWithWhere)
     const std::string differs = "not a dass42 result file: line ";
     const std::string refused_detail = "not a dass42 result file: line 1 holds a detail dass42 refuses";
     const auto cases = std::to_array<Refused>({
-        {"an answer changed alone", changed("to get going\t1", "to get going\t2"), differs + "92 differs"},
+        // A total or a band is decided by the answers: where one parts from
+        // them, that is what the refusal says, not only where.
+        {"an answer changed alone", changed("to get going\t1", "to get going\t2"),
+         differs + "92 does not match the answers above it"},
         {"a total changed", changed("Depression scale result is 14", "Depression scale result is 15"),
-         differs + "92 differs"},
+         differs + "92 does not match the answers above it"},
         {"a band changed", changed("Diagnosis: Moderate DEPRESSION", "Diagnosis: Mild DEPRESSION"),
-         differs + "94 differs"},
+         differs + "94 does not match the answers above it"},
+        {"the thanks changed", changed("DASS-42  v3", "DASS-42 v3"), differs + "107 differs"},
         {"cut short", record.substr(0, record.find("trival things\t") + 14), differs + "3 differs"},
         {"CR LF line ends", crlf, differs + "2 differs"},
         {"more after its end", record + "\n", differs + "107 differs"},

@@ -48,7 +48,7 @@ TEST(StandardStreams, AClosedStreamIsTakenByNoFileTheProgramOpens)
          {"-o", "study.csv", "-"},
          {STDIN_FILENO},
          1,
-         "dass42-csv: -: empty\ndass42-csv: no file made a row; study.csv is left as it was\n",
+         "dass42-csv: -: empty\ndass42-csv: no file made a row; no table was written to study.csv\n",
          {"ones.txt"}},
         {"dass42-csv, standard output closed",
          DASS42_CSV_PROGRAM,

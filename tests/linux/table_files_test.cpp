@@ -56,7 +56,8 @@ TEST(Tabulate, EveryFileThatIsNoRecordIsRefusedByName)
     // What a record may hold is checked in process; here, one such case
     // among what only files can be.
     const auto refused = std::to_array<Refused>({
-        {"answer.txt", changed("to get going\t1", "to get going\t2"), "not a dass42 result file: line 92 differs"},
+        {"answer.txt", changed("to get going\t1", "to get going\t2"),
+         "not a dass42 result file: line 92 does not match the answers above it"},
         {"empty.txt", "", "empty"},
         {"unreadable.txt", record, "Permission denied"},
         // Larger than a 32-bit size can say, yet refused for its size alone.
@@ -255,7 +256,8 @@ TEST(Tabulate, OutputThatIsAFileToReadIsRefused)
 
 // With -o, a run in which no file made a row (a mistyped name, input
 // ended at once) leaves the earlier table as it was, and says so, whether
-// the table was an unnamed file or a named temporary.
+// the table was an unnamed file or a named temporary; where there was
+// none, it says none was written.
 TEST(Tabulate, RunThatMadeNoRowLeavesTheEarlierTable)
 {
     std::size_t skipped = 0;
@@ -275,6 +277,13 @@ TEST(Tabulate, RunThatMadeNoRowLeavesTheEarlierTable)
             EXPECT_EQ(read_file(dir / "study.csv"), "earlier table");
             EXPECT_EQ(entries(dir.path), std::vector<std::string>{"study.csv"}) << refused.size();
         }
+        // Where no table stood, none is left as it was: none was written.
+        const ScratchDir dir;
+        const Finished first = tabulate(dir.path, {"-o", "study.csv", "misspelt.txt"}, "", {.refused = refused});
+        EXPECT_EQ(first.status, 1);
+        EXPECT_TRUE(first.err.ends_with("dass42-csv: no file made a row; no table was written to study.csv\n"))
+            << first.err;
+        EXPECT_TRUE(entries(dir.path).empty()) << refused.size();
     }
     if (skipped > 0) {
         GTEST_SKIP() << "the named temporary's cases need a seccomp filter, to refuse unnamed files; this system "
