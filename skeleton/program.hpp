@@ -81,6 +81,9 @@ bool close_standard_output(FileOutput& out);
 struct SaveWords {
     std::string_view could_not_save; // "could not save results to "
     std::string_view saved;          // "results saved to "
+    // What a failed save that left no copy means to whoever reads it, after
+    // the reason ("; the results shown were not saved"); may be empty.
+    std::string_view lost = {};
 };
 
 // What became of a save to `name`, said on err where it failed or the

@@ -53,7 +53,10 @@ TEST(Program, SaveOverWhatIsNoRegularFileIsRefused)
         const Finished finished = run_program(dir.path, fixture("all_ones.in"));
         EXPECT_EQ(finished.status, 1) << kind;
         EXPECT_EQ(finished.out, fixture("all_ones.stdout")) << kind;
-        EXPECT_EQ(finished.err, "dass42: could not save results to dass42result.txt: not a regular file\n") << kind;
+        EXPECT_EQ(finished.err,
+                  "dass42: could not save results to dass42result.txt: not a regular file; the results shown were not "
+                  "saved\n")
+            << kind;
         EXPECT_TRUE(kind == "fifo" ? std::filesystem::is_fifo(result) : std::filesystem::is_character_file(result));
         EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"}) << kind;
     }

@@ -28,6 +28,7 @@ struct Saver {
     std::string (*saved)();
     std::vector<std::string> inputs; // records in the directory for it to read
     std::string failed;              // how its message of a failed save starts
+    std::string lost;                // how it ends, after the reason
 };
 
 const auto savers = std::to_array<Saver>({
@@ -37,14 +38,16 @@ const auto savers = std::to_array<Saver>({
      "dass42result.txt",
      [] { return fixture("all_ones.dass42result.txt"); },
      {},
-     "dass42: could not save results to dass42result.txt: "},
+     "dass42: could not save results to dass42result.txt: ",
+     "; the results shown were not saved"},
     {"dass42_csv",
      DASS42_CSV_PROGRAM,
      {"-o", "study.csv", "ones.txt"},
      "study.csv",
      [] { return header + "ones.txt" + ones_row; },
      {"ones.txt"},
-     "dass42-csv: could not save the table to study.csv: "},
+     "dass42-csv: could not save the table to study.csv: ",
+     ""},
 });
 
 // What a test's name says of the saver it runs.
@@ -184,7 +187,7 @@ TEST_P(SaveUnderSignal, SignalsThatCannotBeHeldFailTheSave)
     std::vector<std::string> expected = prepare(dir, true);
     Traced traced(dir.path, trace({"inject=rt_sigprocmask:error=EPERM:when=1"}));
     EXPECT_TRUE(ended(traced.wait(), 0, 1));
-    EXPECT_EQ(read_file(dir / "err"), GetParam().failed + "Operation not permitted\n");
+    EXPECT_EQ(read_file(dir / "err"), GetParam().failed + "Operation not permitted" + GetParam().lost + "\n");
     EXPECT_EQ(read_file(dir / GetParam().target), "earlier file");
     expected.push_back(GetParam().target);
     std::ranges::sort(expected);

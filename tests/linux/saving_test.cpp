@@ -563,7 +563,8 @@ TEST(Saving, EveryTemporaryNameTakenFailsTheSaveInTime)
     const Finished finished = run_program(dir.path, fixture("all_ones.in"), {.refused = {Refusal{SYS_linkat, EEXIST}}});
     EXPECT_EQ(finished.signal, 0);
     EXPECT_EQ(finished.status, 1);
-    EXPECT_EQ(finished.err, "dass42: could not save results to dass42result.txt: File exists\n");
+    EXPECT_EQ(finished.err,
+              "dass42: could not save results to dass42result.txt: File exists; the results shown were not saved\n");
     EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
 }
@@ -601,7 +602,9 @@ TEST(Saving, ErrorFromTheNewFilesCloseFailsTheSave)
         prepare(dir);
         Traced traced(dir.path, {.options = {"inject=close:error=EIO:when=" + std::to_string(close_of_new_file)}});
         EXPECT_TRUE(ended(traced.wait(), 0, 1)) << earlier;
-        EXPECT_EQ(read_file(dir / "err"), "dass42: could not save results to dass42result.txt: Input/output error\n");
+        EXPECT_EQ(read_file(dir / "err"),
+                  "dass42: could not save results to dass42result.txt: Input/output error; the results shown "
+                  "were not saved\n");
         if (earlier) {
             EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
             EXPECT_EQ(entries(dir.path), traced_files);

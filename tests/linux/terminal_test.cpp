@@ -209,7 +209,8 @@ TEST(Terminal, FailedSaveIsReportedAfterTheWholeResultScreen)
     std::filesystem::create_directory(dir / "dass42result.txt");
     std::string expected = fixture("all_ones.stdout");
     expected.insert(expected.rfind("\nPlease press ENTER"),
-                    "dass42: could not save results to dass42result.txt: Is a directory\n");
+                    "dass42: could not save results to dass42result.txt: Is a directory; the results shown were not "
+                    "saved\n");
     Terminal terminal(dir.path);
     const std::vector<std::string> chunks = screen_before_each_read(expected);
     ASSERT_TRUE(type_all_ones(terminal, chunks));

@@ -143,6 +143,7 @@ TEST(WindowsRun, ResultFileHeldByAnotherProgramFailsTheSaveAndStays)
     ::CloseHandle(held);
     EXPECT_EQ(finished.status, 1);
     EXPECT_TRUE(finished.err.starts_with("dass42: could not save results to dass42result.txt: ")) << finished.err;
+    EXPECT_TRUE(finished.err.ends_with("; the results shown were not saved\n")) << finished.err;
     EXPECT_EQ(finished.err.find('\r'), std::string::npos) << finished.err;
     EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
