@@ -297,6 +297,9 @@ TEST(Tabulate, RunThatMadeNoRowLeavesTheEarlierTable)
 // was an unnamed file or a named temporary.
 TEST(Tabulate, WriteThatFailsAmongGoodOnesFailsTheTable)
 {
+#ifdef DASS42_SANITIZED
+    GTEST_SKIP() << "AddressSanitizer probes memory with writes of its own, which strace counts among the program's";
+#endif
     if (!strace_works() || !filters_work()) {
         GTEST_SKIP() << "needs strace, ptrace and a seccomp filter, to fail one write and refuse unnamed files";
     }
