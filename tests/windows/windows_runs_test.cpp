@@ -129,6 +129,14 @@ TEST(WindowsRun, ArgumentThatIsNoUnicodeTextIsRefused)
     }
 }
 
+// The file at path held open as an editor or a scanner may hold it,
+// sharing nothing.
+HANDLE held_open(const std::filesystem::path& path)
+{
+    return ::CreateFileW(path.wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+}
+
 // An editor or a scanner may hold the result file open, sharing nothing:
 // the save is tried for about a second, then fails with its reason, the
 // earlier file intact and no temporary left.
@@ -136,8 +144,7 @@ TEST(WindowsRun, ResultFileHeldByAnotherProgramFailsTheSaveAndStays)
 {
     const ScratchDir dir;
     write_file(dir / "dass42result.txt", "earlier results");
-    const HANDLE held = ::CreateFileW((dir / "dass42result.txt").wstring().c_str(), GENERIC_READ, 0, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE held = held_open(dir / "dass42result.txt");
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     const Finished finished = run_program(dir.path, fixture("all_ones.in"));
     ::CloseHandle(held);
@@ -173,8 +180,7 @@ TEST(WindowsRun, ResultFileHeldForAMomentIsReplaced)
 {
     const ScratchDir dir;
     write_file(dir / "dass42result.txt", "earlier results");
-    HANDLE held = ::CreateFileW((dir / "dass42result.txt").wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE held = held_open(dir / "dass42result.txt");
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     bool temporary_seen = false;
     const Finished finished = run_program(dir.path, fixture("all_ones.in"), {.while_running = [&](void*) {
@@ -198,8 +204,7 @@ TEST(WindowsRun, SaveEndedWhileItRetriesLeavesNoTemporary)
 {
     const ScratchDir dir;
     write_file(dir / "dass42result.txt", "earlier results");
-    const HANDLE held = ::CreateFileW((dir / "dass42result.txt").wstring().c_str(), GENERIC_READ, 0, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE held = held_open(dir / "dass42result.txt");
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     bool temporary_seen = false;
     run_program(dir.path, fixture("all_ones.in"), {.while_running = [&](void* process) {
