@@ -45,7 +45,16 @@ std::wstring new_file_access(const std::optional<EarlierAccess>& earlier, std::w
     // is not to be opened to everyone because the earlier one was.
     if (earlier && earlier->owner == runner && earlier->dacl.starts_with(L"D:") &&
         earlier->dacl.find(L"NO_ACCESS_CONTROL") == std::wstring::npos) {
-        return L"O:" + std::wstring(runner) + protected_dacl(earlier->dacl);
+        // The runner keeps full control of its own file, which the lent
+        // DACL may lack: wine writes a read-only attribute into the DACL,
+        // and a file the save may not write nor remove is one it leaves
+        // behind.
+        const std::wstring own = L"(A;;FA;;;" + std::wstring(runner) + L")";
+        std::wstring dacl = protected_dacl(earlier->dacl);
+        if (dacl.find(own) == std::wstring::npos) {
+            dacl += own;
+        }
+        return L"O:" + std::wstring(runner) + dacl;
     }
     return L"O:" + std::wstring(runner) + L"D:P(A;;FA;;;" + std::wstring(runner) + L")(A;;FA;;;SY)";
 }

@@ -17,8 +17,8 @@ struct EarlierAccess {
 };
 
 // The new file's security descriptor: where the earlier file is the
-// runner's own, its DACL exactly, but protected, so that nothing the folder
-// would hand down is added; otherwise the runner and SYSTEM alone, with
+// runner's own, its DACL, but protected, so that nothing the folder would
+// hand down is added, and with full control for the runner; otherwise the runner and SYSTEM alone, with
 // full control, and nothing inherited: inheriting from the folder could
 // give every participant's answers to whoever may read it (a public
 // folder, a share, a data drive).

@@ -35,6 +35,15 @@ bool rename_with_posix_semantics(void* file, const std::wstring& target)
                        FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS);
 }
 
+bool rename_ignoring_read_only(void* file, const std::wstring& target)
+{
+    // FILE_RENAME_FLAG_IGNORE_READONLY_ATTRIBUTE, which MinGW-w64's headers
+    // lack.
+    constexpr DWORD ignore_read_only = 0x40;
+    return rename_with(file, target, rename_info_ex,
+                       FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS | ignore_read_only);
+}
+
 bool rename_replacing(void* file, const std::wstring& target)
 {
     return rename_with(file, target, FileRenameInfo, 0);

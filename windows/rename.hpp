@@ -14,7 +14,12 @@ namespace dass42 {
 // sharing deletion. Windows 10 1709 and later have it; wine refuses it.
 bool rename_with_posix_semantics(void* file, const std::wstring& target);
 
-// The same, the classic way: it fails while the earlier file is open.
+// The same, replacing a read-only target too; the new file keeps its own
+// attributes. Windows 10 1809 and later have it; wine refuses it.
+bool rename_ignoring_read_only(void* file, const std::wstring& target);
+
+// The same, the classic way: it fails while the earlier file is open, or
+// read-only.
 bool rename_replacing(void* file, const std::wstring& target);
 
 } // namespace dass42

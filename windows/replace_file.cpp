@@ -119,10 +119,64 @@ bool rename_over(HANDLE handle, const std::wstring& target)
     return rename_with_posix_semantics(handle, target) || rename_replacing(handle, target);
 }
 
+// Whether the regular file at target is read-only (the attribute File
+// Explorer's Properties and `attrib +r` set).
+bool read_only_file(const std::wstring& target)
+{
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+           (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+bool set_read_only(HANDLE handle, bool read_only)
+{
+    FILE_BASIC_INFO basic{};
+    if (::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) == 0) {
+        return false;
+    }
+    // Times of 0 are left as they are.
+    basic = FILE_BASIC_INFO{.CreationTime = {},
+                            .LastAccessTime = {},
+                            .LastWriteTime = {},
+                            .ChangeTime = {},
+                            .FileAttributes = read_only ? basic.FileAttributes | FILE_ATTRIBUTE_READONLY
+                                                        : basic.FileAttributes & ~DWORD{FILE_ATTRIBUTE_READONLY}};
+    if (basic.FileAttributes == 0) {
+        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    }
+    return ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != 0;
+}
+
+// Renames over a read-only target: with the flag that ignores the
+// attribute where the system has it, else with the attribute taken off
+// the target for the rename, and put back where the rename fails.
+bool rename_over_read_only(HANDLE handle, const std::wstring& target)
+{
+    if (rename_ignoring_read_only(handle, target)) {
+        return true;
+    }
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return false;
+    }
+    const DWORD cleared = attributes & ~DWORD{FILE_ATTRIBUTE_READONLY};
+    if (::SetFileAttributesW(target.c_str(), cleared != 0 ? cleared : FILE_ATTRIBUTE_NORMAL) == 0) {
+        return false;
+    }
+    if (rename_over(handle, target)) {
+        return true;
+    }
+    const DWORD error = ::GetLastError();
+    ::SetFileAttributesW(target.c_str(), attributes);
+    ::SetLastError(error);
+    return false;
+}
+
 } // namespace
 
 struct NewFile {
     std::wstring target;
+    std::wstring temporary;
     HANDLE handle = INVALID_HANDLE_VALUE;
 };
 
@@ -151,15 +205,21 @@ NewFileHandle open_new_file(const std::filesystem::path& target, std::error_code
         .nLength = sizeof(SECURITY_ATTRIBUTES), .lpSecurityDescriptor = descriptor.memory, .bInheritHandle = FALSE};
     const std::uint64_t seed = temporary_seed();
     for (int attempt = 0; attempt < temporary_attempts && made->handle == INVALID_HANDLE_VALUE; ++attempt) {
-        const std::wstring name = temporary_name(target, seed, attempt).wstring();
-        made->handle = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, &attributes, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        made->temporary = temporary_name(target, seed, attempt).wstring();
+        made->handle = ::CreateFileW(made->temporary.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, &attributes,
+                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (made->handle == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) {
             break;
         }
     }
-    if (made->handle == INVALID_HANDLE_VALUE || !mark_for_deletion(made->handle, true)) {
+    if (made->handle == INVALID_HANDLE_VALUE) {
         error = last_error();
+        return {};
+    }
+    if (!mark_for_deletion(made->handle, true)) {
+        error = last_error();
+        ::CloseHandle(std::exchange(made->handle, INVALID_HANDLE_VALUE));
+        ::DeleteFileW(made->temporary.c_str());
         return {};
     }
     return made;
@@ -177,9 +237,17 @@ Replacement commit_new_file(NewFile& file, std::error_code failure)
     if (!result.error && ::FlushFileBuffers(file.handle) == 0) {
         result.error = last_error();
     }
+    // A read-only file is replaced by a read-only one: whoever made it so
+    // keeps it so. The attribute is set before the rename, while a failure
+    // can still leave the target as it was.
+    const bool read_only = read_only_file(file.target);
+    if (!result.error && read_only && !set_read_only(file.handle, true)) {
+        result.error = last_error();
+    }
     if (!result.error) {
         // A target another program holds open (an editor, a scanner) is
-        // tried again for about a second in all.
+        // tried again for about a second in all; a read-only one is not:
+        // its refusal is no moment's.
         constexpr int tries = 20;
         constexpr DWORD pause_ms = 50;
         for (int attempt = 0; attempt < tries; ++attempt) {
@@ -187,7 +255,7 @@ Replacement commit_new_file(NewFile& file, std::error_code failure)
                 result.error = last_error();
                 break;
             }
-            if (rename_over(file.handle, file.target)) {
+            if (read_only ? rename_over_read_only(file.handle, file.target) : rename_over(file.handle, file.target)) {
                 result.in_place = true;
                 result.error = {};
                 break;
@@ -195,7 +263,7 @@ Replacement commit_new_file(NewFile& file, std::error_code failure)
             const DWORD error = ::GetLastError();
             result.error = {static_cast<int>(error), windows_category()};
             mark_for_deletion(file.handle, true);
-            if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) {
+            if (read_only || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED)) {
                 break;
             }
             ::Sleep(pause_ms);
@@ -206,6 +274,17 @@ Replacement commit_new_file(NewFile& file, std::error_code failure)
             result.error = last_error();
         }
         ::CloseHandle(std::exchange(file.handle, INVALID_HANDLE_VALUE));
+        return result;
+    }
+    // Marked for deletion, the temporary goes as it is closed; where it
+    // does not (wine keeps a read-only file), the failure names it.
+    if (read_only) {
+        set_read_only(file.handle, false);
+    }
+    mark_for_deletion(file.handle, true);
+    ::CloseHandle(std::exchange(file.handle, INVALID_HANDLE_VALUE));
+    if (::GetFileAttributesW(file.temporary.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        result.leftover = utf8_from_utf16(file.temporary);
     }
     return result;
 }

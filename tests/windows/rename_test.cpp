@@ -40,6 +40,12 @@ TEST(WindowsRename, TheClassicRenameReplacesTheTarget)
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"result.txt"});
 }
 
+bool unsupported(DWORD error)
+{
+    return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION ||
+           error == ERROR_CALL_NOT_IMPLEMENTED;
+}
+
 // The name is taken over while another program holds the earlier file
 // open, sharing its deletion as editors do; the classic rename would fail.
 TEST(WindowsRename, ThePosixRenameReplacesATargetHeldOpen)
@@ -56,10 +62,32 @@ TEST(WindowsRename, ThePosixRenameReplacesATargetHeldOpen)
     const DWORD error = ::GetLastError();
     ::CloseHandle(file);
     ::CloseHandle(held);
-    if (!renamed && (error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
-                     error == ERROR_INVALID_FUNCTION || error == ERROR_CALL_NOT_IMPLEMENTED)) {
+    if (!renamed && unsupported(error)) {
         GTEST_SKIP() << "this system has no rename with POSIX semantics (wine has none; error " << error
                      << "): the save falls back to the classic rename, and the release checklist tries this one";
+    }
+    EXPECT_TRUE(renamed) << error;
+    EXPECT_EQ(read_file(dir / "result.txt"), "new");
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"result.txt"});
+}
+
+// A read-only target is replaced, and the new file keeps its own
+// attributes; the classic rename would be refused.
+TEST(WindowsRename, TheRenameIgnoringReadOnlyReplacesAReadOnlyTarget)
+{
+    const ScratchDir dir;
+    write_file(dir / "result.txt", "earlier");
+    ASSERT_NE(::SetFileAttributesW((dir / "result.txt").c_str(), FILE_ATTRIBUTE_READONLY), 0);
+    const HANDLE file = new_file(dir / "result.txt.tmp", "new");
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const bool renamed = rename_ignoring_read_only(file, (dir / "result.txt").wstring());
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(file);
+    ::SetFileAttributesW((dir / "result.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!renamed && unsupported(error)) {
+        GTEST_SKIP() << "this system has no rename that ignores the read-only attribute (wine has none; error " << error
+                     << "): the save clears and sets it around the classic rename, and the release "
+                     << "checklist tries this one";
     }
     EXPECT_TRUE(renamed) << error;
     EXPECT_EQ(read_file(dir / "result.txt"), "new");
