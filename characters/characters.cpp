@@ -129,12 +129,12 @@ std::size_t characters_in(std::string_view text)
     return static_cast<std::size_t>(std::ranges::count_if(text, [](char c) { return !continues_a_character(c); }));
 }
 
-enum class Backslash { Kept, Doubled };
+enum class Shown { in_message, in_cell };
 
 // Shows text through put, a piece at a time: each control character's
 // bytes, and each byte not part of a well-formed UTF-8 character, as \xHH.
 template <typename Put>
-void escape(std::string_view text, Backslash backslash, Put put)
+void escape(std::string_view text, Shown shown_in, Backslash backslash, Put put)
 {
     static constexpr std::string_view hex = "0123456789abcdef";
     constexpr unsigned nibble_bits = 4;
@@ -151,12 +151,12 @@ void escape(std::string_view text, Backslash backslash, Put put)
         std::size_t length = control_length(rest);
         if (length > 0) {
             escape_bytes(rest.substr(0, length));
-        } else if (rest.front() == '\\' && backslash == Backslash::Doubled) {
+        } else if (rest.front() == '\\' && backslash == Backslash::doubled) {
             put("\\\\");
             length = 1;
         } else if ((length = utf8_length(rest)) > 0) {
             // A message shows what would be invisible; a cell keeps it.
-            if (backslash == Backslash::Doubled && is_default_ignorable(code_point(rest, length))) {
+            if (shown_in == Shown::in_message && is_default_ignorable(code_point(rest, length))) {
                 escape_bytes(rest.substr(0, length));
             } else {
                 put(rest.substr(0, length));
@@ -169,10 +169,10 @@ void escape(std::string_view text, Backslash backslash, Put put)
     }
 }
 
-std::string escaped(std::string_view text, Backslash backslash)
+std::string escaped(std::string_view text, Shown shown_in, Backslash backslash)
 {
     std::string shown;
-    escape(text, backslash, [&](std::string_view piece) { shown += piece; });
+    escape(text, shown_in, backslash, [&](std::string_view piece) { shown += piece; });
     return shown;
 }
 
@@ -201,19 +201,19 @@ bool could_be_detail(std::string_view text)
            text.find(' ') == std::string_view::npos && !holds_control(text);
 }
 
-std::string escaped_for_message(std::string_view text)
+std::string escaped_for_message(std::string_view text, Backslash backslash)
 {
-    return escaped(text, Backslash::Doubled);
+    return escaped(text, Shown::in_message, backslash);
 }
 
-void write_escaped_for_message(std::ostream& out, std::string_view text)
+void write_escaped_for_message(std::ostream& out, std::string_view text, Backslash backslash)
 {
-    escape(text, Backslash::Doubled, [&](std::string_view piece) { out << piece; });
+    escape(text, Shown::in_message, backslash, [&](std::string_view piece) { out << piece; });
 }
 
 std::string escaped_for_table(std::string_view text)
 {
-    return escaped(text, Backslash::Kept);
+    return escaped(text, Shown::in_cell, Backslash::kept);
 }
 
 } // namespace dass42

@@ -46,15 +46,21 @@ bool could_be_detail(std::string_view text);
 // bidirectional marks and controls...), as of Unicode 15.0.
 bool is_default_ignorable(char32_t code_point);
 
+// How a message shows a backslash: doubled, so that a typed \xe9 and a
+// byte E9 shown as \xe9 look apart; or kept as it is, where backslashes
+// separate the names of a path (Windows) and doubled ones would show
+// their user another path than the one they typed.
+enum class Backslash { doubled, kept };
+
 // text for a message: each control character's bytes, each invisible
 // character's (is_default_ignorable) and each byte not part of a
 // well-formed UTF-8 character, written as \xHH (lowercase), and each
-// backslash doubled, so that no two texts look alike and none can steer
-// the terminal it is shown on.
-std::string escaped_for_message(std::string_view text);
+// backslash as `backslash` says, so that none can steer the terminal it
+// is shown on.
+std::string escaped_for_message(std::string_view text, Backslash backslash);
 
 // The same, written to out, asking for no memory.
-void write_escaped_for_message(std::ostream& out, std::string_view text);
+void write_escaped_for_message(std::ostream& out, std::string_view text, Backslash backslash);
 
 // text for a table cell: well-formed UTF-8 as it is, and control
 // characters and bytes outside UTF-8 as \xHH, so that the table is always

@@ -95,6 +95,10 @@ struct StandingFile {
 
 StandingFile what_stands_at(const std::filesystem::path& path);
 
+// Whether a backslash separates the names of a path, as on Windows: a
+// message then shows it as it is, as its user wrote the path.
+bool backslash_separates_names();
+
 // A number that tells this run of the program from the others running.
 std::uint64_t process_number();
 

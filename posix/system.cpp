@@ -176,6 +176,11 @@ StandingFile what_stands_at(const std::filesystem::path& path)
     return {.kind = FileKind::symbolic_link, .link_target = std::move(target)};
 }
 
+bool backslash_separates_names()
+{
+    return false;
+}
+
 std::uint64_t process_number()
 {
     return static_cast<std::uint64_t>(::getpid());

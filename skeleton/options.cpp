@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "characters/characters.hpp"
+#include "skeleton/program.hpp"
 
 namespace dass42 {
 
@@ -65,7 +66,7 @@ bool refuse(CommandLine& command, const std::string& word, std::string misuse)
 
 std::string requires_a_file(const std::string& word)
 {
-    return "option '" + escaped_for_message(word) + "' requires a file";
+    return "option '" + escaped_for_message(word, backslash_in_messages()) + "' requires a file";
 }
 
 bool take_long_option(std::span<const std::string> arguments, std::size_t& at, std::span<const OptionSpec> table,
@@ -75,7 +76,8 @@ bool take_long_option(std::span<const std::string> arguments, std::size_t& at, s
     const std::size_t equals = word.find('=');
     const std::optional<std::size_t> row = long_option_named(std::string_view(word).substr(2, equals - 2), table);
     if (!row || (!table[*row].takes_file && equals != std::string::npos)) {
-        return refuse(command, word, "unrecognized option '" + escaped_for_message(word) + "'");
+        return refuse(command, word,
+                      "unrecognized option '" + escaped_for_message(word, backslash_in_messages()) + "'");
     }
     Given option{.option = *row, .file = std::nullopt};
     if (table[*row].takes_file) {
@@ -96,7 +98,8 @@ bool take_short_option(std::span<const std::string> arguments, std::size_t& at, 
     const std::string& word = arguments[at];
     const std::optional<std::size_t> row = short_option_named(word[1], table);
     if (!row) {
-        return refuse(command, word, "invalid option -- '" + escaped_for_message(word.substr(1, 1)) + "'");
+        return refuse(command, word,
+                      "invalid option -- '" + escaped_for_message(word.substr(1, 1), backslash_in_messages()) + "'");
     }
     Given option{.option = *row, .file = std::nullopt};
     if (table[*row].takes_file) {

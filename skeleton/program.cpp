@@ -20,7 +20,7 @@ void write_parts(std::ostream& err, Message parts)
 {
     for (const Part& part : parts) {
         if (part.outside) {
-            write_escaped_for_message(err, part.text);
+            write_escaped_for_message(err, part.text, backslash_in_messages());
         } else {
             err << part.text;
         }
@@ -50,6 +50,11 @@ void write_line(std::ostream& err, bool named, Message what, Message why)
 }
 
 } // namespace
+
+Backslash backslash_in_messages()
+{
+    return backslash_separates_names() ? Backslash::kept : Backslash::doubled;
+}
 
 int program_main(std::string_view name, int argc, char** argv, int (*run)(const std::vector<std::string>&))
 {

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "characters/characters.hpp"
 #include "platform/replace_file.hpp"
 #include "skeleton/streams.hpp"
 
@@ -30,8 +31,8 @@ int program_main(std::string_view name, int argc, char** argv, int (*run)(const 
 
 // Text from outside the program (a name, an argument), which a message
 // shows escaped: its controls, invisible characters and bytes outside
-// UTF-8 as \xHH and a backslash doubled, so that it can neither steer the
-// terminal nor pass for another text.
+// UTF-8 as \xHH, and a backslash as the system's paths want it
+// (backslash_in_messages), so that it cannot steer the terminal.
 struct Outside {
     std::string_view text;
 };
@@ -47,6 +48,11 @@ struct Part {
     Part(const Outside& from) : text(from.text), outside(true) {} // NOLINT(google-explicit-constructor)
 };
 using Message = std::initializer_list<Part>;
+
+// How a message shows a backslash on this system: as it is where it
+// separates a path's names (Windows), else doubled, so that a typed \xe9
+// and an escaped byte E9 look apart.
+Backslash backslash_in_messages();
 
 // Standard error, written through the system layer as each line is
 // complete and never closed by hand: a message must not wait in a buffer

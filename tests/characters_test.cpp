@@ -74,15 +74,18 @@ TEST(Characters, OnlyWellFormedUtf8PassesIntoCellsAndMessages)
     });
     for (const Shown& c : cases) {
         EXPECT_EQ(escaped_for_table(c.bytes), c.cell) << c.name;
-        EXPECT_EQ(escaped_for_message(c.bytes), c.message) << c.name;
+        EXPECT_EQ(escaped_for_message(c.bytes, Backslash::doubled), c.message) << c.name;
+        EXPECT_EQ(escaped_for_message(c.bytes, Backslash::kept), c.message) << c.name;
     }
 }
 
-// The one difference: a message doubles a backslash, so that a typed \xe9
-// and a byte E9 never look alike there; a cell keeps it as typed.
-TEST(Characters, OnlyAMessageDoublesABackslash)
+// The one difference: a message doubles a backslash where it separates
+// no names, so that a typed \xe9 and a byte E9 never look alike there; on
+// Windows it keeps it, as a path is typed; a cell always keeps it.
+TEST(Characters, AMessageDoublesABackslashOnlyWhereItSeparatesNoNames)
 {
-    EXPECT_EQ(escaped_for_message("a\\xe9\xE9"), R"(a\\xe9\xe9)");
+    EXPECT_EQ(escaped_for_message("a\\xe9\xE9", Backslash::doubled), R"(a\\xe9\xe9)");
+    EXPECT_EQ(escaped_for_message("P03\\a\xE9.txt", Backslash::kept), R"(P03\a\xe9.txt)");
     EXPECT_EQ(escaped_for_table("a\\xe9\xE9"), R"(a\xe9\xe9)");
 }
 

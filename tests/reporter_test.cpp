@@ -35,6 +35,14 @@ int report_while_nothing_can_be_allocated(const std::vector<std::string>& /*argu
     return FailingAllocations::failed() ? 1 : 0;
 }
 
+// A backslash separates a path's names on Windows, and is shown as typed;
+// elsewhere it is doubled.
+#ifdef _WIN32
+constexpr std::string_view backslash_shown = "\\";
+#else
+constexpr std::string_view backslash_shown = "\\\\";
+#endif
+
 // "NAME: what: why", the name given once at the start, text from outside
 // escaped by the reporter; said without asking for memory, since running
 // out of it must be said too.
@@ -44,7 +52,8 @@ TEST(Reporter, MessagesNameTheProgramEscapeWhatComesFromOutsideAndAskForNoMemory
     EXPECT_EQ(buffer.written(),
               "dass42: could not save results to dass42\\x1b]0;x\\x07result.txt: No space left on device\n"
               "dass42: out of memory\n"
-              "dass42: caf\\xe9\\\\x.txt: a symbolic link to \\xe2\\x80\\xae; it is left as it is\n");
+              "dass42: caf\\xe9" +
+                  std::string(backslash_shown) + "x.txt: a symbolic link to \\xe2\\x80\\xae; it is left as it is\n");
 }
 
 } // namespace

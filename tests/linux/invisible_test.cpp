@@ -77,7 +77,7 @@ TEST(Invisible, AMessageShowsWhatWouldBeInvisible)
              Case{"\xD8\x9C", R"(\xd8\x9c)"},                      // Arabic letter mark
              Case{"\xC2\xAC\xE2\x80\x8A", "\xC2\xAC\xE2\x80\x8A"}, // a sign and a hair space: seen
          }) {
-        EXPECT_EQ(escaped_for_message(c.text), c.shown) << c.shown;
+        EXPECT_EQ(escaped_for_message(c.text, Backslash::doubled), c.shown) << c.shown;
     }
     EXPECT_EQ(escaped_for_table("--help\xE2\x80\x8B"), "--help\xE2\x80\x8B");
 }
