@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cwctype>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include <shellapi.h>
@@ -139,12 +141,18 @@ std::optional<FileId> id_of(HANDLE handle)
     return FileId{.device = info.dwVolumeSerialNumber, .inode = index.QuadPart};
 }
 
-// Whether name, the last part of a path, is one of the devices Windows
-// finds in every folder (NUL, CON, COM1, ...), with or without an
-// extension.
-bool names_a_device(const std::filesystem::path& path)
+bool is_separator(wchar_t c)
 {
-    std::wstring stem = path.filename().wstring();
+    return c == L'\\' || c == L'/';
+}
+
+// Whether the last part of name is one of the devices Windows finds in
+// every folder (NUL, CON, COM1, ...), in any case, with any extension and
+// with blanks before it: Windows reads "nul .csv" as NUL too.
+bool names_a_device_in_every_folder(std::wstring_view name)
+{
+    const std::size_t last = name.find_last_of(L"\\/");
+    std::wstring stem(name.substr(last == std::wstring_view::npos ? 0 : last + 1));
     stem.resize(std::min(stem.size(), stem.find(L'.')));
     while (!stem.empty() && stem.back() == L' ') {
         stem.pop_back();
@@ -156,8 +164,36 @@ bool names_a_device(const std::filesystem::path& path)
         stem == L"CONOUT$") {
         return true;
     }
-    return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT")) && stem[3] >= L'1' &&
-           stem[3] <= L'9';
+    // COM1 to COM9, and COM¹, COM², COM³, which Windows takes for ports too.
+    constexpr std::wstring_view port_numbers = L"123456789\u00B9\u00B2\u00B3";
+    return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT")) &&
+           port_numbers.find(stem[3]) != std::wstring_view::npos;
+}
+
+// Whether name leads to something other than a file or folder however it
+// is spelled: a device in every folder; a device path, after \\.\ or,
+// unless a drive or a share follows, after \\?\ ; or a colon after the
+// drive, which names a device (NUL:) or a stream inside a file (t.csv:x).
+bool names_no_file(const std::filesystem::path& path)
+{
+    std::wstring_view name = path.native();
+    if (name.size() >= 4 && is_separator(name[0]) && is_separator(name[1]) && (name[2] == L'.' || name[2] == L'?') &&
+        is_separator(name[3])) {
+        if (name[2] == L'.') {
+            return true;
+        }
+        name.remove_prefix(4);
+        const bool drive = name.size() >= 3 && std::iswalpha(name[0]) != 0 && name[1] == L':' && is_separator(name[2]);
+        const bool share = name.size() >= 4 && std::towupper(name[0]) == L'U' && std::towupper(name[1]) == L'N' &&
+                           std::towupper(name[2]) == L'C' && is_separator(name[3]);
+        if (!drive && !share) {
+            return true;
+        }
+    }
+    if (name.size() >= 2 && std::iswalpha(name[0]) != 0 && name[1] == L':') {
+        name.remove_prefix(2);
+    }
+    return name.find(L':') != std::wstring_view::npos || names_a_device_in_every_folder(name);
 }
 
 } // namespace
@@ -281,7 +317,7 @@ std::optional<FileId> file_id(FileHandle file)
 
 StandingFile what_stands_at(const std::filesystem::path& path)
 {
-    if (names_a_device(path)) {
+    if (names_no_file(path)) {
         return {.kind = FileKind::other, .link_target = {}};
     }
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
@@ -300,6 +336,11 @@ StandingFile what_stands_at(const std::filesystem::path& path)
         return {.kind = FileKind::other, .link_target = {}};
     }
     return {.kind = FileKind::regular, .link_target = {}};
+}
+
+bool backslash_separates_names()
+{
+    return true;
 }
 
 std::uint64_t process_number()

@@ -238,6 +238,64 @@ TEST(WindowsRun, TableEndedWhileItWaitsLeavesNothing)
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"ones.txt"});
 }
 
+// Read-only, as File Explorer's Properties or `attrib +r` leave a file.
+bool read_only(const std::filesystem::path& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+void make_read_only(const std::filesystem::path& path, bool made)
+{
+    ::SetFileAttributesW(path.c_str(), made ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+}
+
+// A read-only earlier file is replaced, as on Linux where the folder's
+// permission decides, and the new file is read-only too: the participant's
+// answers are saved, and whoever made the file read-only keeps it so.
+TEST(WindowsRun, ReadOnlyEarlierFileIsReplacedAndStaysReadOnly)
+{
+    const ScratchDir dir;
+    write_file(dir / "dass42result.txt", "earlier results");
+    make_read_only(dir / "dass42result.txt", true);
+    const Finished saved = run_program(dir.path, fixture("all_ones.in"));
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+    EXPECT_TRUE(read_only(dir / "dass42result.txt"));
+
+    write_file(dir / "study.csv", "earlier table");
+    make_read_only(dir / "study.csv", true);
+    const Finished tabulated = tabulate(dir.path, {"-o", "study.csv", "dass42result.txt"});
+    EXPECT_EQ(tabulated.status, 0) << tabulated.err;
+    EXPECT_EQ(read_file(dir / "study.csv"), header + "dass42result.txt" + ones_row);
+    EXPECT_TRUE(read_only(dir / "study.csv"));
+
+    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"dass42result.txt", "study.csv"}));
+    make_read_only(dir / "dass42result.txt", false);
+    make_read_only(dir / "study.csv", false);
+}
+
+// A read-only earlier file another program holds open: the save fails at
+// once with its reason (a read-only target is not waited for), the
+// earlier file stays as it was, read-only, and nothing is left beside it.
+TEST(WindowsRun, ReadOnlyEarlierFileThatCannotBeReplacedStaysAsItWas)
+{
+    const ScratchDir dir;
+    write_file(dir / "dass42result.txt", "earlier results");
+    make_read_only(dir / "dass42result.txt", true);
+    const HANDLE held = held_open(dir / "dass42result.txt");
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const Finished finished = run_program(dir.path, fixture("all_ones.in"));
+    ::CloseHandle(held);
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_TRUE(finished.err.starts_with("dass42: could not save results to dass42result.txt: ")) << finished.err;
+    EXPECT_TRUE(finished.err.ends_with("; the results shown were not saved\n")) << finished.err;
+    EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
+    EXPECT_TRUE(read_only(dir / "dass42result.txt"));
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
+    make_read_only(dir / "dass42result.txt", false);
+}
+
 // A participant's folder and a table named in another script: the names
 // reach the programs and the table as UTF-8, not through a code page.
 TEST(WindowsRun, StudyNamedInAnotherScript)
@@ -288,11 +346,57 @@ TEST(WindowsRun, OutputThatIsADeviceOrAFolderIsRefused)
     });
 }
 
+// Windows finds its devices under many more spellings, and a colon after
+// the drive names a stream inside a file: none is a file to replace.
+TEST(WindowsRun, OutputThatIsADeviceUnderAnySpellingIsRefused)
+{
+    const std::string device = "not a regular file; it is left as it is\n";
+    std::vector<RefusedOutput> cases;
+    for (const std::string output : {
+             "NUL:",
+             "CON:",
+             "COM1:",
+             "nul.",
+             "con..",
+             "NUL .csv",
+             "Aux",
+             "prn.csv.",
+             "CONIN$",
+             "conout$.txt",
+             "COM\u00B9",
+             "lpt\u00B3.csv",
+             "P01\\NUL",
+             "P01/com9.csv",
+             "\\\\.\\NUL",
+             "//./COM1",
+             "\\\\.\\C:\\t.csv",
+             "\\\\?\\GLOBALROOT\\Device\\Null",
+             "t.csv:x",
+             "t.csv::$DATA",
+             "P01\\t.csv:x",
+         }) {
+        cases.push_back({output, "dass42-csv: " + output + ": " + device});
+    }
+    expect_refused(cases);
+}
+
+// The long-path prefix before a drive is a file's name like another.
+TEST(WindowsRun, OutputWithTheLongPathPrefixIsSaved)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    const std::filesystem::path table = std::filesystem::absolute(dir / "study.csv");
+    const std::string named = "\\\\?\\" + table.string();
+    const Finished finished = tabulate(dir.path, {"-o", named, "ones.txt"});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(read_file(dir / "study.csv"), header + "ones.txt" + ones_row);
+}
+
 TEST(WindowsRun, OutputThatIsAFileToReadIsRefusedInAnySpelling)
 {
     const std::string to_read = "is one of the files to read; it is left as it is\n";
     expect_refused({
-        {"P01\\dass42result.txt", "dass42-csv: P01\\\\dass42result.txt: " + to_read},
+        {"P01\\dass42result.txt", "dass42-csv: P01\\dass42result.txt: " + to_read},
         {"p01/DASS42RESULT.TXT", "dass42-csv: p01/DASS42RESULT.TXT: " + to_read},
     });
 }
