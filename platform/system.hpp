@@ -95,6 +95,10 @@ struct StandingFile {
 
 StandingFile what_stands_at(const std::filesystem::path& path);
 
+// Whether the shell expands the wildcards of a program's arguments, as
+// every POSIX shell does; on Windows the program expands them itself.
+bool shell_expands_wildcards();
+
 // Whether a backslash separates the names of a path, as on Windows: a
 // message then shows it as it is, as its user wrote the path.
 bool backslash_separates_names();

@@ -176,6 +176,11 @@ StandingFile what_stands_at(const std::filesystem::path& path)
     return {.kind = FileKind::symbolic_link, .link_target = std::move(target)};
 }
 
+bool shell_expands_wildcards()
+{
+    return true;
+}
+
 bool backslash_separates_names()
 {
     return false;

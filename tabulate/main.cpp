@@ -13,6 +13,7 @@
 #include "tabulate/csv_table.hpp"
 #include "tabulate/options.hpp"
 #include "tabulate/record_check.hpp"
+#include "tabulate/wildcards.hpp"
 
 namespace {
 
@@ -41,6 +42,35 @@ constexpr std::string_view usage = "Usage: dass42-csv [-o FILE | --output=FILE] 
                                    "     is one of the files to read: it is left as it is, and nothing is read\n"
                                    "\n"
                                    "See dass42-csv(1).\n";
+
+// A file to read, as named on the command line or by a pattern it
+// matched; a pattern that matched nothing stays, to be reported as a name
+// that leads nowhere is.
+struct FileToRead {
+    std::string name;
+    bool matched_nothing = false;
+};
+
+// The files the arguments name, in their order: where the shell leaves
+// wildcards to the program (Windows), each pattern's names in its place.
+std::vector<FileToRead> files_to_read(const std::vector<std::string>& arguments)
+{
+    std::vector<FileToRead> files;
+    for (const std::string& argument : arguments) {
+        if (dass42::shell_expands_wildcards() || argument == standard_input || !dass42::holds_wildcards(argument)) {
+            files.push_back({.name = argument});
+            continue;
+        }
+        const std::vector<std::string> names = dass42::expand_wildcards(argument);
+        if (names.empty()) {
+            files.push_back({.name = argument, .matched_nothing = true});
+        }
+        for (const std::string& name : names) {
+            files.push_back({.name = name});
+        }
+    }
+    return files;
+}
 
 // Reads the named file, or standard input for "-", and makes its row if
 // it is a record; otherwise says why it is none. `bytes` is the buffer
@@ -116,15 +146,16 @@ bool finish_output(Destination& to, bool any_row)
 
 // Whether output is one of the files to read, by whatever name: replacing
 // it would destroy a participant's record with the table.
-bool reads_from(const std::filesystem::path& output, const std::vector<std::string>& files)
+bool reads_from(const std::filesystem::path& output, const std::vector<FileToRead>& files)
 {
     const std::optional<dass42::FileId> replaced = dass42::file_id(output);
     if (!replaced) {
         return false;
     }
-    return std::ranges::any_of(files, [&](const std::string& name) {
-        return (name == standard_input ? dass42::file_id(dass42::standard_input())
-                                       : dass42::file_id(dass42::path_from_utf8(name))) == replaced;
+    return std::ranges::any_of(files, [&](const FileToRead& file) {
+        return !file.matched_nothing &&
+               (file.name == standard_input ? dass42::file_id(dass42::standard_input())
+                                            : dass42::file_id(dass42::path_from_utf8(file.name))) == replaced;
     });
 }
 
@@ -144,6 +175,7 @@ int run(const std::vector<std::string>& arguments)
     if (options.files.empty()) {
         options.files.emplace_back(standard_input);
     }
+    const std::vector<FileToRead> files = files_to_read(options.files);
     Destination to{.output = options.output, .file = {}};
     if (to.output) {
         const dass42::Outside shown{*to.output};
@@ -167,7 +199,7 @@ int run(const std::vector<std::string>& arguments)
             dass42::report({shown}, {"not a regular file; it is left as it is"});
             return dass42::misused;
         }
-        if (reads_from(output, options.files)) {
+        if (reads_from(output, files)) {
             dass42::report({shown}, {"is one of the files to read; it is left as it is"});
             return dass42::misused;
         }
@@ -188,9 +220,12 @@ int run(const std::vector<std::string>& arguments)
     std::string bytes;
     bool every_file_a_row = true;
     bool any_row = false;
-    for (const std::string& name : options.files) {
+    for (const FileToRead& file : files) {
         row.clear();
-        const bool made = tabulate(name, row, bytes);
+        if (file.matched_nothing) {
+            dass42::report({dass42::Outside{file.name}}, {"No such file or directory"});
+        }
+        const bool made = !file.matched_nothing && tabulate(file.name, row, bytes);
         every_file_a_row = every_file_a_row && made;
         any_row = any_row || made;
         put(to, row);

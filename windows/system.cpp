@@ -338,6 +338,11 @@ StandingFile what_stands_at(const std::filesystem::path& path)
     return {.kind = FileKind::regular, .link_target = {}};
 }
 
+bool shell_expands_wildcards()
+{
+    return false;
+}
+
 bool backslash_separates_names()
 {
     return true;

@@ -94,6 +94,20 @@ TEST(Tabulate, EveryFileThatIsNoRecordIsRefusedByName)
                                 "1,2,1,1,2,1,2,1,0,1,1,0,1,0,0,0,0,0,22,20,10,Severe,Extremely Severe,Normal\n");
 }
 
+// On Linux the shell expands wildcards: a pattern that reaches the
+// program is a name like another, however many files it could match.
+TEST(Tabulate, WildcardsAreLeftToTheShell)
+{
+    const ScratchDir dir;
+    std::filesystem::create_directory(dir / "P01");
+    save_record(dir / "P01", "dass42result.txt", fixture("all_ones.in"));
+    const Finished finished = tabulate(dir.path, {"P*/dass42result.txt", "P0?/dass42result.txt"});
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err, "dass42-csv: P*/dass42result.txt: No such file or directory\n"
+                            "dass42-csv: P0?/dass42result.txt: No such file or directory\n");
+    EXPECT_EQ(finished.out, header);
+}
+
 // -o writes the table as dass42 writes its result: whole, private to the
 // runner unless it replaces the runner's own file, whose access it keeps.
 // What is there and is not a regular file, or is a symbolic link, is

@@ -310,6 +310,37 @@ TEST(WindowsRun, StudyNamedInAnotherScript)
     EXPECT_EQ(read_file(dir.path / utf8_path(table)), header + folder + "/dass42result.txt" + ones_row);
 }
 
+// Neither cmd nor PowerShell expands wildcards: dass42-csv does, as a
+// POSIX shell would, keeping the separators typed; a pattern that
+// matches nothing is reported as a missing file is, and the other rows
+// are made; -o's value is never expanded; a backslash in a message is
+// shown as it was typed.
+TEST(WindowsRun, StudyRecipeExpandsItsWildcards)
+{
+    const ScratchDir dir;
+    for (const char* participant : {"P02", "P01", "P10"}) {
+        std::filesystem::create_directories(dir / "study" / participant);
+        save_record(dir / "study" / participant, "dass42result.txt", fixture("all_ones.in"));
+    }
+    write_file(dir / "study.csv", "earlier table");
+    const Finished to_file = tabulate(dir.path, {"-o", "s*.csv", "study\\*\\dass42result.txt"});
+    EXPECT_EQ(to_file.status, 1);
+    EXPECT_TRUE(to_file.err.starts_with("dass42-csv: could not save the table to s*.csv: ")) << to_file.err;
+    EXPECT_EQ(read_file(dir / "study.csv"), "earlier table");
+    const Finished to_screen = tabulate(
+        dir.path,
+        {"study\\*\\dass42result.txt", "study/P0?/*.txt", "nothing\\*.txt", "-", "study\\P03\\dass42result.txt"},
+        fixture("all_ones.dass42result.txt"));
+    EXPECT_EQ(to_screen.status, 1);
+    EXPECT_TRUE(to_screen.err.starts_with("dass42-csv: nothing\\*.txt: No such file or directory\n"
+                                          "dass42-csv: study\\P03\\dass42result.txt: "))
+        << to_screen.err;
+    EXPECT_EQ(std::ranges::count(to_screen.err, '\n'), 2);
+    EXPECT_EQ(to_screen.out, header + "study\\P01\\dass42result.txt" + ones_row + "study\\P02\\dass42result.txt" +
+                                 ones_row + "study\\P10\\dass42result.txt" + ones_row + "study/P01/dass42result.txt" +
+                                 ones_row + "study/P02/dass42result.txt" + ones_row + "-" + ones_row);
+}
+
 // -o never replaces a device, a folder or a file to read, however it is
 // spelled: status 2, and nothing is read or written. (wine makes no
 // symbolic links, so reparse points are checked by hand.)
