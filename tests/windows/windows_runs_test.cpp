@@ -7,10 +7,15 @@
 
 #include <windows.h>
 
+#include <knownfolders.h>
+#include <shlobj.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -339,6 +344,100 @@ TEST(WindowsRun, StudyRecipeExpandsItsWildcards)
     EXPECT_EQ(to_screen.out, header + "study\\P01\\dass42result.txt" + ones_row + "study\\P02\\dass42result.txt" +
                                  ones_row + "study\\P10\\dass42result.txt" + ones_row + "study/P01/dass42result.txt" +
                                  ones_row + "study/P02/dass42result.txt" + ones_row + "-" + ones_row);
+}
+
+// The folders the launcher makes, under the Documents of the account the
+// tests run as.
+std::filesystem::path sessions_folder()
+{
+    wchar_t* found = nullptr;
+    std::filesystem::path documents;
+    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_CREATE, nullptr, &found))) {
+        documents = found;
+    }
+    ::CoTaskMemFree(found);
+    return documents / "DASS-42";
+}
+
+std::set<std::string> sessions_now()
+{
+    std::error_code none;
+    if (!std::filesystem::is_directory(sessions_folder(), none)) {
+        return {};
+    }
+    const std::vector<std::string> names = entries(sessions_folder());
+    return {names.begin(), names.end()};
+}
+
+// The sessions made since `before`, in the order their names sort, which
+// is the order they were made in; removed when the test ends.
+struct NewSessions {
+    std::set<std::string> before = sessions_now();
+
+    std::vector<std::string> made() const
+    {
+        std::vector<std::string> made;
+        for (const std::string& name : sessions_now()) {
+            if (!before.contains(name)) {
+                made.push_back(name);
+            }
+        }
+        return made;
+    }
+    ~NewSessions()
+    {
+        for (const std::string& name : made()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(sessions_folder() / name, ignored);
+        }
+    }
+    NewSessions() = default;
+    NewSessions(const NewSessions&) = delete;
+    NewSessions& operator=(const NewSessions&) = delete;
+};
+
+// Each run from the launcher saves in a new folder of its own under
+// Documents\DASS-42, named for when it started, whatever folder it was
+// started in; a run that saved nothing leaves no folder.
+TEST(WindowsRun, EachRunFromTheLauncherKeepsItsOwnFolder)
+{
+    const NewSessions sessions;
+    const ScratchDir dir;
+    const Finished first = run_program(dir.path, fixture("all_ones.in"), {.program = DASS42_START_PROGRAM});
+    const Finished second = run_program(dir.path, fixture("mixed.in"), {.program = DASS42_START_PROGRAM});
+    const Finished unfinished = run_program(dir.path, "Ann Lee 01/02/2015\n1 2 3\n", {.program = DASS42_START_PROGRAM});
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_TRUE(first.out.ends_with("Please press ENTER twice to exit...\n")) << first.out;
+    EXPECT_EQ(unfinished.status, 1);
+    EXPECT_EQ(unfinished.err,
+              "dass42: questionnaire not completed: input ended before question 4 was answered; nothing was saved\n");
+    const std::vector<std::string> made = sessions.made();
+    ASSERT_EQ(made.size(), 2U);
+    for (const std::string& name : made) {
+        EXPECT_TRUE(std::regex_match(name, std::regex(R"(\d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d(-[0-9]+)?)"))) << name;
+        EXPECT_EQ(entries(sessions_folder() / name), std::vector<std::string>{"dass42result.txt"});
+    }
+    EXPECT_EQ(read_file(sessions_folder() / made[0] / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+    EXPECT_EQ(read_file(sessions_folder() / made[1] / "dass42result.txt"), fixture("mixed.dass42result.txt"));
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{});
+}
+
+// Where dass42.exe is missing, the launcher says so and waits for ENTER,
+// so that the message is read before the window closes; it leaves no
+// folder.
+TEST(WindowsRun, LauncherWithoutTheQuestionnaireSaysSoAndWaits)
+{
+    const NewSessions sessions;
+    const ScratchDir dir;
+    std::filesystem::copy_file(DASS42_START_PROGRAM, dir / "dass42-start.exe");
+    const Finished finished = run_program(dir.path, "\n", {.program = (dir / "dass42-start.exe").string()});
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_TRUE(finished.err.starts_with("dass42-start: could not start " + (dir / "dass42.exe").string() + ": "))
+        << finished.err;
+    EXPECT_EQ(std::ranges::count(finished.err, '\n'), 1);
+    EXPECT_EQ(finished.out, "Press ENTER to close this window.\n");
+    EXPECT_EQ(sessions.made(), std::vector<std::string>{});
 }
 
 // -o never replaces a device, a folder or a file to read, however it is

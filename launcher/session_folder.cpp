@@ -1,0 +1,20 @@
+#include "launcher/session_folder.hpp"
+
+#include <array>
+#include <cstdio>
+
+namespace dass42 {
+
+std::string session_folder_name(const LocalTime& started, int attempt)
+{
+    std::array<char, 64> name{};
+    const int length = std::snprintf(name.data(), name.size(), "%04d-%02d-%02d %02d.%02d.%02d", started.year,
+                                     started.month, started.day, started.hour, started.minute, started.second);
+    std::string made(name.data(), static_cast<std::size_t>(length));
+    if (attempt > 1) {
+        made += "-" + std::to_string(attempt);
+    }
+    return made;
+}
+
+} // namespace dass42

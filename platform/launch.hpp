@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+// What the launcher asks of the system. Only Windows builds the launcher,
+// where a program started from the Start menu or by a double click has no
+// folder of the participant's own to save in; windows/ makes this.
+
+namespace dass42 {
+
+// The time of day where the computer is, as a clock on its wall shows it.
+struct LocalTime {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+LocalTime local_time();
+
+// The user's Documents folder, wherever it was moved (a synced folder, a
+// redirected one); empty, with error set, where there is none.
+std::filesystem::path documents_folder(std::error_code& error);
+
+// The program called name in the folder this program was started from.
+std::filesystem::path beside_this_program(std::string_view name);
+
+struct Ran {
+    int status = 0;        // the program's exit status
+    std::error_code error; // why it could not be started, or its end not learned; then status means nothing
+};
+
+// Starts program in folder, at the same console and with the same
+// standard streams, and waits for it to end. Ctrl+C and Ctrl+Break are
+// the program's to answer while it runs, not this one's.
+Ran run_and_wait(const std::filesystem::path& program, const std::filesystem::path& folder);
+
+} // namespace dass42

@@ -1,0 +1,89 @@
+#include "platform/launch.hpp"
+
+#include <windows.h>
+
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <string>
+
+#include "platform/system.hpp"
+
+namespace dass42 {
+
+namespace {
+
+// Ctrl+C reaches every program at the console: the one started answers
+// it, and this one stays to say how that ended. A handler, unlike the
+// flag that ignores Ctrl+C, is not handed down to the program started.
+BOOL WINAPI leave_to_the_program(DWORD event)
+{
+    return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? TRUE : FALSE;
+}
+
+} // namespace
+
+LocalTime local_time()
+{
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    return {.year = now.wYear,
+            .month = now.wMonth,
+            .day = now.wDay,
+            .hour = now.wHour,
+            .minute = now.wMinute,
+            .second = now.wSecond};
+}
+
+std::filesystem::path documents_folder(std::error_code& error)
+{
+    wchar_t* found = nullptr;
+    const HRESULT result = ::SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_CREATE, nullptr, &found);
+    std::filesystem::path folder;
+    if (SUCCEEDED(result) && found != nullptr) {
+        folder = found;
+    } else {
+        error = {HRESULT_CODE(result), std::system_category()};
+    }
+    ::CoTaskMemFree(found);
+    return folder;
+}
+
+std::filesystem::path beside_this_program(std::string_view name)
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return std::filesystem::path(path).parent_path() / path_from_utf8(name);
+}
+
+Ran run_and_wait(const std::filesystem::path& program, const std::filesystem::path& folder)
+{
+    // The command line names the program alone, quoted: its folder may
+    // hold blanks (C:\Program Files).
+    std::wstring command = L"\"" + program.wstring() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup,
+                         &started) == 0) {
+        return {.status = 0, .error = last_error()};
+    }
+    ::SetConsoleCtrlHandler(leave_to_the_program, TRUE);
+    ::CloseHandle(started.hThread);
+    ::WaitForSingleObject(started.hProcess, INFINITE);
+    DWORD status = 0;
+    const bool known = ::GetExitCodeProcess(started.hProcess, &status) != 0;
+    const std::error_code error = known ? std::error_code{} : last_error();
+    ::CloseHandle(started.hProcess);
+    ::SetConsoleCtrlHandler(leave_to_the_program, FALSE);
+    return {.status = static_cast<int>(status), .error = error};
+}
+
+} // namespace dass42
