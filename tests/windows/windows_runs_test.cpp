@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -421,6 +423,61 @@ TEST(WindowsRun, EachRunFromTheLauncherKeepsItsOwnFolder)
     EXPECT_EQ(read_file(sessions_folder() / made[0] / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
     EXPECT_EQ(read_file(sessions_folder() / made[1] / "dass42result.txt"), fixture("mixed.dass42result.txt"));
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{});
+}
+
+// The folder names of the next seconds of local time, as the launcher
+// names a run's folder: YYYY-MM-DD HH.MM.SS.
+std::vector<std::string> names_of_the_next_seconds(int seconds)
+{
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER at{};
+    at.LowPart = now.dwLowDateTime;
+    at.HighPart = now.dwHighDateTime;
+    std::vector<std::string> names;
+    for (int second = 0; second < seconds; ++second) {
+        constexpr std::uint64_t ticks_a_second = 10'000'000;
+        ULARGE_INTEGER then = at;
+        then.QuadPart += static_cast<std::uint64_t>(second) * ticks_a_second;
+        const FILETIME utc{.dwLowDateTime = then.LowPart, .dwHighDateTime = then.HighPart};
+        FILETIME local{};
+        SYSTEMTIME shown{};
+        ::FileTimeToLocalFileTime(&utc, &local);
+        ::FileTimeToSystemTime(&local, &shown);
+        std::array<char, 32> name{};
+        std::snprintf(name.data(), name.size(), "%04u-%02u-%02u %02u.%02u.%02u", shown.wYear, shown.wMonth, shown.wDay,
+                      shown.wHour, shown.wMinute, shown.wSecond);
+        names.emplace_back(name.data());
+    }
+    return names;
+}
+
+// A name another run took is never taken again: the next run gets the
+// same time with -2. The test takes the names of the next half minute
+// first, each holding a record of its own.
+TEST(WindowsRun, LauncherNumbersAFolderWhoseNameIsTaken)
+{
+    const NewSessions sessions;
+    std::filesystem::create_directories(sessions_folder());
+    const std::vector<std::string> taken = names_of_the_next_seconds(30);
+    for (const std::string& name : taken) {
+        std::filesystem::create_directory(sessions_folder() / name);
+        write_file(sessions_folder() / name / "dass42result.txt", "another participant's answers");
+    }
+    const ScratchDir dir;
+    const Finished finished = run_program(dir.path, fixture("all_ones.in"), {.program = DASS42_START_PROGRAM});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    std::vector<std::string> numbered;
+    for (const std::string& name : sessions.made()) {
+        if (std::ranges::find(taken, name) == taken.end()) {
+            numbered.push_back(name);
+        } else {
+            EXPECT_EQ(read_file(sessions_folder() / name / "dass42result.txt"), "another participant's answers");
+        }
+    }
+    ASSERT_EQ(numbered.size(), 1U);
+    EXPECT_TRUE(numbered[0].ends_with("-2")) << numbered[0];
+    EXPECT_EQ(read_file(sessions_folder() / numbered[0] / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
 }
 
 // Where dass42.exe is missing, the launcher says so and waits for ENTER,
