@@ -4,8 +4,10 @@
 #include <csignal>
 #include <cstring>
 
-#include <sys/syscall.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/syscall.h>
+#endif
 
 #include "platform/system.hpp"
 
@@ -19,9 +21,11 @@ namespace dass42 {
 
 namespace {
 
+static_assert(sizeof(sigset_t) <= sizeof(EventHold::found));
+
+#ifdef __linux__
 // The kernel's signal set, which is smaller than the C library's type.
 constexpr std::size_t kernel_signal_set_size = (_NSIG - 1) / CHAR_BIT;
-static_assert(sizeof(sigset_t) <= sizeof(EventHold::found));
 
 std::error_code set_signal_mask(int how, const sigset_t* set, sigset_t* old)
 {
@@ -30,6 +34,17 @@ std::error_code set_signal_mask(int how, const sigset_t* set, sigset_t* old)
     }
     return {};
 }
+#else
+// Elsewhere (macOS) the C library keeps no signal of its own from the
+// mask, and every bit set is every signal.
+std::error_code set_signal_mask(int how, const sigset_t* set, sigset_t* old)
+{
+    if (::sigprocmask(how, set, old) != 0) {
+        return last_error();
+    }
+    return {};
+}
+#endif
 
 sigset_t* found_in(EventHold& hold)
 {

@@ -13,16 +13,25 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
+#ifdef __APPLE__
+#include <sys/acl.h>
+#else
+#include <sys/xattr.h>
+#endif
 
 #include "platform/events.hpp"
 #include "platform/replace_file.hpp"
 #include "platform/system.hpp"
 #include "posix/access.hpp"
 
-// The new file is Linux's: an unnamed file (O_TMPFILE) named through
+// The new file. On Linux, an unnamed file (O_TMPFILE) named through
 // /proc/self/fd, and the access control list as its extended attribute.
+// The portable build (DASS42_PORTABLE_POSIX: macOS, and Linux where asked
+// for, so that it is tested here) has no unnamed file: a temporary is
+// named from the start, and removed by a handler if a signal ends the run
+// while it is written. macOS keeps its access control list through
+// acl(3), and flushes to the disk itself with F_FULLFSYNC.
 
 namespace dass42 {
 
@@ -43,24 +52,73 @@ Places places_of(const std::filesystem::path& target)
 
 // ---- Access lent by the runner's own earlier file ----------------------
 
+#ifndef __APPLE__
 // Where Linux keeps a file's POSIX access ACL; copying its bytes copies
 // the ACL without a library to parse it.
 constexpr const char* acl_attribute = "system.posix_acl_access";
+#endif
+
+#ifdef __APPLE__
+struct FreeAcl {
+    void operator()(void* acl) const noexcept { ::acl_free(acl); }
+};
+using OwnedAcl = std::unique_ptr<std::remove_pointer_t<acl_t>, FreeAcl>;
+#endif
 
 // What stands at the target's name before the save.
 struct EarlierFile {
     bool exists = false; // something does, or may: only a sure absence counts as none
     bool lends = false;  // it is the runner's own regular file, whose access the new file takes
     struct stat info {};
-    std::string acl;       // empty when it has none
+#ifdef __APPLE__
+    // Made before the new file exists, so that lending allocates as
+    // little as it can once it does: the earlier file's ACL, and an empty
+    // one to clear what the folder would hand down.
+    OwnedAcl acl;
+    OwnedAcl empty_acl{::acl_init(0)};
+#else
+    std::string acl; // empty when it has none
+#endif
     bool acl_known = true; // false when there may be one that could not be read
 };
+
+bool has_acl(const EarlierFile& earlier)
+{
+#ifdef __APPLE__
+    return earlier.acl != nullptr || !earlier.acl_known;
+#else
+    return !earlier.acl.empty() || !earlier.acl_known;
+#endif
+}
 
 bool runners_own(const struct stat& info)
 {
     return lends_access(info.st_mode, info.st_uid, ::geteuid());
 }
 
+#ifdef __APPLE__
+// macOS's extended ACL, read through fd or through the name when fd is
+// -1; none is ENOENT.
+void read_acl(EarlierFile& earlier, int fd, const std::filesystem::path& target)
+{
+    earlier.acl.reset(fd >= 0 ? ::acl_get_fd_np(fd, ACL_TYPE_EXTENDED)
+                              : ::acl_get_link_np(target.c_str(), ACL_TYPE_EXTENDED));
+    if (earlier.acl == nullptr) {
+        earlier.acl_known = errno == ENOENT || errno == EOPNOTSUPP;
+    }
+}
+
+bool set_earlier_acl(int fd, const EarlierFile& earlier)
+{
+    return ::acl_set_fd_np(fd, earlier.acl.get(), ACL_TYPE_EXTENDED) == 0;
+}
+
+bool clear_other_acl(int fd, const EarlierFile& earlier)
+{
+    return earlier.empty_acl != nullptr &&
+           (::acl_set_fd_np(fd, earlier.empty_acl.get(), ACL_TYPE_EXTENDED) == 0 || errno == EOPNOTSUPP);
+}
+#else
 // Reads the ACL through fd, or through the name when fd is -1.
 void read_acl(EarlierFile& earlier, int fd, const std::filesystem::path& target)
 {
@@ -80,6 +138,17 @@ void read_acl(EarlierFile& earlier, int fd, const std::filesystem::path& target)
         earlier.acl.clear();
     }
 }
+
+bool set_earlier_acl(int fd, const EarlierFile& earlier)
+{
+    return ::fsetxattr(fd, acl_attribute, earlier.acl.data(), earlier.acl.size(), 0) == 0;
+}
+
+bool clear_other_acl(int fd, const EarlierFile& /*earlier*/)
+{
+    return ::fremovexattr(fd, acl_attribute) == 0 || errno == ENODATA || errno == EOPNOTSUPP;
+}
+#endif
 
 // What stands at target. The runner's own regular file is looked at
 // through a descriptor, so that everything read comes from the one file
@@ -129,16 +198,16 @@ void lend_access(int fd, const EarlierFile& earlier)
     }
     // The group first, as changing it can clear permission bits.
     Lending lending{.earlier_mode = earlier.info.st_mode,
-                    .has_acl = !earlier.acl.empty() || !earlier.acl_known,
+                    .has_acl = has_acl(earlier),
                     .acl_known = earlier.acl_known,
                     .group_kept = ::fchown(fd, static_cast<uid_t>(-1), earlier.info.st_gid) == 0};
     if (sets_acl(lending)) {
-        lending.acl_set = ::fsetxattr(fd, acl_attribute, earlier.acl.data(), earlier.acl.size(), 0) == 0;
+        lending.acl_set = set_earlier_acl(fd, earlier);
     } else if (!lending.has_acl) {
         // A directory's default ACL may have given the new file one that
         // the earlier file did not have, whose mask the bits would open to
         // the users it names.
-        lending.no_other_acl = ::fremovexattr(fd, acl_attribute) == 0 || errno == ENODATA || errno == EOPNOTSUPP;
+        lending.no_other_acl = clear_other_acl(fd, earlier);
     }
     // A file system that cannot store the bits leaves the file as it was
     // created, readable by the runner alone.
@@ -153,6 +222,7 @@ void lend_access(int fd, const EarlierFile& earlier)
 // as mkstemp creates a file.
 constexpr mode_t private_mode = S_IRUSR | S_IWUSR;
 
+#ifndef DASS42_PORTABLE_POSIX
 // The name the kernel gives an open descriptor, through which an unnamed
 // file can be linked into a directory.
 std::string proc_path(int fd)
@@ -173,6 +243,8 @@ int open_unnamed(const Places& places)
     }
     return fd;
 }
+
+#endif
 
 // A file while it is made: its descriptor, open until it is closed to be
 // put in place, and the name it has, if any. Whatever is still open is
@@ -200,6 +272,13 @@ struct TempFile {
 std::error_code finish(const TempFile& file, const EarlierFile& earlier)
 {
     lend_access(file.fd, earlier);
+#ifdef __APPLE__
+    // fsync leaves the data in the disk's own cache on macOS; where the
+    // file system refuses to go further, fsync is what there is.
+    if (::fcntl(file.fd, F_FULLFSYNC) == 0) {
+        return {};
+    }
+#endif
     if (::fsync(file.fd) != 0) {
         return last_error();
     }
@@ -252,6 +331,7 @@ Replacement put_in_place(TempFile& file, const Places& places)
     return {.in_place = true, .error = flush_directory(places), .leftover = {}};
 }
 
+#ifndef DASS42_PORTABLE_POSIX
 // Links the unnamed file, known to /proc as `self`, to `name`.
 std::error_code link_unnamed(const std::string& self, const std::string& name)
 {
@@ -280,6 +360,8 @@ std::error_code name_unnamed(TempFile& file, const Places& places)
     return std::make_error_code(std::errc::file_exists);
 }
 
+#endif
+
 // A temporary created under its name beside the target, so that the
 // rename stays within one file system; each name is made before it is
 // tried, another while the one tried is taken.
@@ -301,6 +383,7 @@ std::error_code open_named(TempFile& file, const Places& places)
     return error;
 }
 
+#ifndef DASS42_PORTABLE_POSIX
 // Copies what the unnamed file `from` holds into the named file `to`,
 // through a buffer of its own: nothing is allocated once `to` exists.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
@@ -373,6 +456,74 @@ Replacement commit_unnamed(TempFile& file, const Places& places, const EarlierFi
     return put_in_place(file, places);
 }
 
+#endif
+
+#ifdef DASS42_PORTABLE_POSIX
+// ---- A temporary named from the start ------------------------------------
+
+// While the temporary is written, a signal that ends the run would leave
+// it behind: a handler removes its name, then ends the run as the signal
+// would have. The signals are those that end a program by default and
+// that a user or the system sends, not those of a fault of the program's.
+constexpr std::array ending_signals{SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGALRM,
+                                    SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU};
+
+// What the handler reads, set before it is installed: a handler may read
+// only what is there already, and allocate nothing.
+struct PendingTemporary {
+    std::array<char, PATH_MAX> name{};
+    volatile std::sig_atomic_t named = 0;
+    std::array<struct sigaction, ending_signals.size()> previous{};
+    std::array<bool, ending_signals.size()> handled{};
+};
+PendingTemporary pending; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): a handler's
+
+extern "C" void remove_temporary_and_end(int signal)
+{
+    if (pending.named != 0) {
+        ::unlink(pending.name.data());
+    }
+    // The handler was reset to the default as it ran, and the signal is
+    // not blocked in it: raised again, it ends the run.
+    ::raise(signal);
+}
+
+// Called with every event held, so that no signal comes between the
+// temporary's creation and its handler. An ignored signal stays ignored.
+// A name too long to keep leaves the temporary to a signal.
+void remove_on_ending_signals(const std::string& name)
+{
+    if (name.size() >= pending.name.size()) {
+        return;
+    }
+    std::memcpy(pending.name.data(), name.c_str(), name.size() + 1);
+    pending.named = 1;
+    for (std::size_t at = 0; at < ending_signals.size(); ++at) {
+        struct sigaction handler {};
+        handler.sa_handler = remove_temporary_and_end;
+        sigemptyset(&handler.sa_mask);
+        handler.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
+        pending.handled.at(at) = ::sigaction(ending_signals.at(at), nullptr, &pending.previous.at(at)) == 0 &&
+                                 pending.previous.at(at).sa_handler != SIG_IGN &&
+                                 ::sigaction(ending_signals.at(at), &handler, nullptr) == 0;
+    }
+}
+
+// Once the temporary is gone or named for good; with every event held.
+void forget_temporary()
+{
+    if (pending.named == 0) {
+        return;
+    }
+    pending.named = 0;
+    for (std::size_t at = 0; at < ending_signals.size(); ++at) {
+        if (pending.handled.at(at)) {
+            ::sigaction(ending_signals.at(at), &pending.previous.at(at), nullptr);
+        }
+    }
+}
+#endif
+
 } // namespace
 
 struct NewFile {
@@ -383,9 +534,15 @@ struct NewFile {
 
 void AbandonNewFile::operator()(NewFile* file) const noexcept
 {
+#ifdef DASS42_PORTABLE_POSIX
+    const EventHold held;
+#endif
     if (!file->file.name.empty()) {
         ::unlink(file->file.name.c_str());
     }
+#ifdef DASS42_PORTABLE_POSIX
+    forget_temporary();
+#endif
     delete file; // NOLINT(cppcoreguidelines-owning-memory): the handle's own deleter
 }
 
@@ -394,12 +551,24 @@ NewFileHandle open_new_file(const std::filesystem::path& target, std::error_code
     NewFileHandle made(new NewFile);
     made->places = places_of(target);
     made->earlier = look_at_earlier(target);
+#ifdef DASS42_PORTABLE_POSIX
+    const EventHold held;
+    if (held.error) {
+        error = held.error;
+        made.reset();
+    } else if ((error = open_named(made->file, made->places))) {
+        made.reset();
+    } else {
+        remove_on_ending_signals(made->file.name);
+    }
+#else
     made->file.fd = open_unnamed(made->places);
     if (made->file.fd >= 0) {
         made->file.self = proc_path(made->file.fd);
     } else if ((error = open_named(made->file, made->places))) {
         made.reset();
     }
+#endif
     return made;
 }
 
@@ -416,16 +585,22 @@ Replacement commit_new_file(NewFile& file, std::error_code failure)
     if (held.error) {
         return {.in_place = false, .error = held.error, .leftover = {}};
     }
+    Replacement done;
     if (failure) {
-        return failed(file.file, failure);
+        done = failed(file.file, failure);
+    } else if (const std::error_code error = finish(file.file, file.earlier)) {
+        done = failed(file.file, error);
+#ifndef DASS42_PORTABLE_POSIX
+    } else if (!file.file.self.empty()) {
+        done = commit_unnamed(file.file, file.places, file.earlier);
+#endif
+    } else {
+        done = put_in_place(file.file, file.places);
     }
-    if (const std::error_code error = finish(file.file, file.earlier)) {
-        return failed(file.file, error);
-    }
-    if (!file.file.self.empty()) {
-        return commit_unnamed(file.file, file.places, file.earlier);
-    }
-    return put_in_place(file.file, file.places);
+#ifdef DASS42_PORTABLE_POSIX
+    forget_temporary();
+#endif
+    return done;
 }
 
 } // namespace dass42

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/select.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,14 +24,34 @@ bool would_block()
 
 // Waits until fd is ready for `events` (POLLIN, POLLOUT): a descriptor
 // left non-blocking by another program is waited on, not taken as broken.
+// The portable build waits with select, since macOS's poll answers
+// POLLNVAL for a terminal.
 std::error_code wait_until_ready(int fd, short events)
 {
+#ifdef DASS42_PORTABLE_POSIX
+    if (fd >= FD_SETSIZE) {
+        return std::make_error_code(std::errc::bad_file_descriptor);
+    }
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(fd, &ready);
+    fd_set* const reading = events == POLLIN ? &ready : nullptr;
+    fd_set* const writing = events == POLLIN ? nullptr : &ready;
+    while (::select(fd + 1, reading, writing, nullptr, nullptr) < 0) {
+        if (errno != EINTR) {
+            return last_error();
+        }
+        FD_ZERO(&ready);
+        FD_SET(fd, &ready);
+    }
+#else
     pollfd ready{fd, events, 0};
     while (::poll(&ready, 1, -1) < 0) {
         if (errno != EINTR) {
             return last_error();
         }
     }
+#endif
     return {};
 }
 

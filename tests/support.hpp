@@ -30,6 +30,21 @@ void write_file(const std::filesystem::path& path, const std::string& content);
 // The names in a directory, sorted.
 std::vector<std::string> entries(const std::filesystem::path& directory);
 
+// Whether the programs save as on macOS (DASS42_PORTABLE_POSIX): through
+// a temporary named from the start, which a handler removes if a signal
+// ends the run while it is written, where Linux's own save has an unnamed
+// file. Where the two differ, a case says which it is for.
+#ifdef DASS42_PORTABLE_POSIX
+inline constexpr bool portable_save = true;
+#else
+inline constexpr bool portable_save = false;
+#endif
+enum class Flavour { both, unnamed_file, portable };
+constexpr bool runs_here(Flavour flavour)
+{
+    return flavour == Flavour::both || (flavour == Flavour::portable) == portable_save;
+}
+
 // Whether the tests run under an emulator, as another processor's: the
 // programs they start then run through it too, and what it cannot give
 // (ptrace of the program itself, seccomp filters) is skipped.

@@ -65,6 +65,10 @@ struct SignalCase {
     int when;         // which of those calls: 1 the first
     bool earlier;     // whether an earlier file stands at the target
     Left left;
+    // In the portable save, SIGKILL before the rename finds the temporary
+    // named, and nothing can remove it.
+    bool temporary_left_if_portable = false;
+    Flavour flavour = Flavour::both;
 };
 
 class SaveUnderSignal : public testing::TestWithParam<Saver> {
@@ -119,10 +123,10 @@ TEST_P(SaveUnderSignal, LeavesTheEarlierFileOrTheNewOneWholeAndNothingElse)
         {SIGALRM, "fsync", 1, true, Left::New},
         {32, "fsync", 1, true, Left::New},
         {33, "fsync", 1, true, Left::New},
-        {SIGKILL, "fsync", 1, true, Left::Earlier},
-        {SIGKILL, "fsync", 1, false, Left::Nothing},
-        // Its temporary name, given just before the rename.
-        {SIGTERM, "linkat", 1, true, Left::New},
+        {SIGKILL, "fsync", 1, true, Left::Earlier, true},
+        {SIGKILL, "fsync", 1, false, Left::Nothing, true},
+        // The unnamed file's temporary name, given just before the rename.
+        {SIGTERM, "linkat", 1, true, Left::New, false, Flavour::unnamed_file},
         {SIGHUP, "?rename,renameat,renameat2", 1, true, Left::New},
         {SIGTERM, "fsync", 2, true, Left::New},
         {SIGKILL, "fsync", 2, true, Left::New},
@@ -130,6 +134,9 @@ TEST_P(SaveUnderSignal, LeavesTheEarlierFileOrTheNewOneWholeAndNothingElse)
     });
     const Saver& saver = GetParam();
     for (const SignalCase& c : cases) {
+        if (!runs_here(c.flavour)) {
+            continue;
+        }
         const std::string name = "signal " + std::to_string(c.signal) + " at " + c.call + " " + std::to_string(c.when) +
                                  (c.earlier ? "" : ", first save");
         const ScratchDir dir;
@@ -141,8 +148,19 @@ TEST_P(SaveUnderSignal, LeavesTheEarlierFileOrTheNewOneWholeAndNothingElse)
             EXPECT_EQ(read_file(dir / saver.target), c.left == Left::New ? saver.saved() : "earlier file") << name;
             expected.push_back(saver.target);
         }
+        std::vector<std::string> found = entries(dir.path);
+        if (portable_save && c.temporary_left_if_portable) {
+            const std::string temporary = saver.target + ".XXXXXX";
+            expected.push_back(temporary);
+            for (std::string& entry : found) {
+                if (entry.starts_with(saver.target + ".") && entry.size() == temporary.size()) {
+                    entry = temporary;
+                }
+            }
+        }
         std::ranges::sort(expected);
-        EXPECT_EQ(entries(dir.path), expected) << name;
+        std::ranges::sort(found);
+        EXPECT_EQ(found, expected) << name;
     }
 }
 

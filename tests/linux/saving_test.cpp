@@ -447,7 +447,8 @@ TEST(Saving, DirectoryThatCannotBeOpenedFailsTheFlushUnlessPermissionIsWhy)
 }
 
 // In an append-only directory a file can be added but not renamed over
-// another or removed. A first save takes the result's name at once; a
+// another or removed. A first save takes the result's name at once (the
+// unnamed file's; the portable save's must be renamed, and cannot); a
 // later one cannot replace it, and says where its copy of the record is.
 TEST(Saving, AppendOnlyDirectoryNamesTheCopyItCannotRemove)
 {
@@ -457,6 +458,18 @@ TEST(Saving, AppendOnlyDirectoryNamesTheCopyItCannotRemove)
         GTEST_SKIP() << "needs root and a file system with an append-only flag (ext4, xfs, btrfs)";
     }
     const Finished first = run_program(dir.path, fixture("all_ones.in"));
+    if (portable_save) {
+        // The portable save's temporary is named from the start, and no
+        // rename is allowed here: even a first save leaves its copy.
+        EXPECT_EQ(first.status, 1);
+        const std::vector<std::string> copy = entries(dir.path);
+        ASSERT_EQ(copy.size(), 1U);
+        EXPECT_EQ(first.err, "dass42: could not save results to dass42result.txt: Operation not permitted; a copy "
+                             "remains as " +
+                                 copy[0] + "\n");
+        EXPECT_EQ(read_file(dir / copy[0]), fixture("all_ones.dass42result.txt"));
+        return;
+    }
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.err, "");
     EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
@@ -472,6 +485,17 @@ TEST(Saving, AppendOnlyDirectoryNamesTheCopyItCannotRemove)
                           "remains as " +
                               left[1] + "\n");
     EXPECT_EQ(read_file(dir / left[1]), fixture("mixed.dass42result.txt"));
+}
+
+// The call that gives the save's temporary its name: the link of the
+// unnamed file, or, in the portable save, the temporary's exclusive
+// create; and a line of strace's that makes it.
+const std::string naming_call = portable_save ? "openat" : "linkat";
+
+bool names_the_temporary(const std::string& line)
+{
+    return line.starts_with(naming_call + "(") && line.find("\"dass42result.txt.") != std::string::npos &&
+           (!portable_save || line.find("O_EXCL") != std::string::npos);
 }
 
 // What a traced run leaves beside the result.
@@ -531,9 +555,20 @@ TEST(Saving, TakenTemporaryNameIsTriedAgainUnderAnother)
     if (!strace_works()) {
         GTEST_SKIP() << "needs strace, and ptrace, to make a name look taken";
     }
+    std::size_t first_name = 0;
+    {
+        const ScratchDir dir;
+        write_file(dir / "dass42result.txt", "earlier results");
+        Traced traced(dir.path, {.options = {"trace=" + naming_call}, .recorded = true});
+        ASSERT_TRUE(ended(traced.wait(), 0, 0));
+        first_name = ordinal_of(dir.path, naming_call, names_the_temporary);
+        ASSERT_GT(first_name, 0U);
+    }
     const ScratchDir dir;
     write_file(dir / "dass42result.txt", "earlier results");
-    Traced traced(dir.path, {.options = {"trace=linkat", "inject=linkat:error=EEXIST:when=1"}, .recorded = true});
+    Traced traced(dir.path, {.options = {"trace=" + naming_call,
+                                         "inject=" + naming_call + ":error=EEXIST:when=" + std::to_string(first_name)},
+                             .recorded = true});
     const std::optional<int> status = traced.wait();
     ASSERT_TRUE(status && WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 0) << read_file(dir / "err");
@@ -541,7 +576,7 @@ TEST(Saving, TakenTemporaryNameIsTriedAgainUnderAnother)
     std::vector<std::string> names;
     for (const std::string& call : recorded_calls(dir.path)) {
         const std::size_t name = call.find("\"dass42result.txt.");
-        if (call.starts_with("linkat(") && name != std::string::npos) {
+        if (names_the_temporary(call)) {
             names.push_back(call.substr(name, call.find('"', name + 1) - name));
         }
     }
@@ -560,7 +595,10 @@ TEST(Saving, EveryTemporaryNameTakenFailsTheSaveInTime)
     }
     const ScratchDir dir;
     write_file(dir / "dass42result.txt", "earlier results");
-    const Finished finished = run_program(dir.path, fixture("all_ones.in"), {.refused = {Refusal{SYS_linkat, EEXIST}}});
+    const Refusal every_name_taken =
+        portable_save ? Refusal{.syscall = SYS_openat, .error = EEXIST, .argument = 2, .flags = O_CREAT | O_EXCL}
+                      : Refusal{.syscall = SYS_linkat, .error = EEXIST};
+    const Finished finished = run_program(dir.path, fixture("all_ones.in"), {.refused = {every_name_taken}});
     EXPECT_EQ(finished.signal, 0);
     EXPECT_EQ(finished.status, 1);
     EXPECT_EQ(finished.err,
@@ -589,12 +627,21 @@ TEST(Saving, ErrorFromTheNewFilesCloseFailsTheSave)
         {
             const ScratchDir dir;
             prepare(dir);
-            Traced traced(dir.path, {.options = {"trace=close,linkat"}, .recorded = true});
+            Traced traced(dir.path, {.options = {"trace=close," + naming_call}, .recorded = true});
             ASSERT_TRUE(traced.wait());
+            // The unnamed file is closed once named; the portable save's
+            // temporary, open from its creation, before the rename.
             bool named = false;
+            std::string close_of_temporary;
             close_of_new_file = ordinal_of(dir.path, "close", [&](const std::string& line) {
-                named = named || (line.starts_with("linkat(") && line.ends_with("= 0"));
-                return named && line.starts_with("close(");
+                if (!portable_save) {
+                    named = named || (line.starts_with("linkat(") && line.ends_with("= 0"));
+                    return named && line.starts_with("close(");
+                }
+                if (names_the_temporary(line)) {
+                    close_of_temporary = "close(" + line.substr(line.rfind("= ") + 2) + ")";
+                }
+                return !close_of_temporary.empty() && line.starts_with(close_of_temporary);
             });
             ASSERT_GT(close_of_new_file, 0U) << "no close after the new file was named";
         }
@@ -620,6 +667,9 @@ TEST(Saving, ErrorFromTheNewFilesCloseFailsTheSave)
 // like any other, and succeeds.
 TEST(Saving, FirstSaveTakesTheResultsNameAtOnceOrTheTemporaryWay)
 {
+    if (portable_save) {
+        GTEST_SKIP() << "the portable save has no unnamed file to name at once: its temporary is always renamed";
+    }
     if (!strace_works()) {
         GTEST_SKIP() << "needs strace, and ptrace, to stop a rename or make a name look taken";
     }

@@ -379,7 +379,7 @@ struct Waiting {
     Pipe in;
     Pipe out;
 
-    Waiting(const std::filesystem::path& directory, std::vector<std::string> arguments)
+    Waiting(const std::filesystem::path& directory, std::vector<std::string> arguments, int ignored = 0)
     {
         std::vector<std::string> words = command_for(DASS42_CSV_PROGRAM);
         words.insert(words.end(), arguments.begin(), arguments.end());
@@ -389,6 +389,10 @@ struct Waiting {
             // A shell ignores SIGINT in what it starts in the background,
             // and the program would inherit that.
             static_cast<void>(std::signal(SIGINT, SIG_DFL));
+            // A signal ignored as it starts (nohup's SIGHUP) stays ignored.
+            if (ignored != 0) {
+                static_cast<void>(std::signal(ignored, SIG_IGN));
+            }
             if (::chdir(directory.c_str()) != 0 || ::dup2(in.read_end, 0) < 0 || ::dup2(out.write_end, 1) < 0) {
                 ::_exit(127);
             }
@@ -453,34 +457,54 @@ TEST(Tabulate, RowsReachStandardOutputAsTheyAreMade)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
-// Signals are not held while the rows are written to -o's file: Ctrl-C
-// stops a long table at once, and leaves neither the table nor a
-// temporary. The program is caught waiting for standard input, its
-// first row written.
+// Signals are not held while the rows are written to -o's file: Ctrl-C,
+// or any signal that ends a program, stops a long table at once, and
+// leaves neither the table nor a temporary (the portable save's handler
+// removes the one it named); a signal ignored by whoever started the
+// program stays ignored. The program is caught waiting for standard
+// input, its first row written.
 TEST(Tabulate, InterruptedTableLeavesNothing)
 {
     if (emulated) {
         GTEST_SKIP() << "under an emulator /proc shows the emulator's system calls, not the program's";
     }
-    const ScratchDir dir;
-    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
-    Waiting program(dir.path, {"-o", "study.csv", "ones.txt", "-"});
-    const std::string syscall = "/proc/" + std::to_string(program.pid) + "/syscall";
-    bool reading_input = false;
-    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-         !reading_input && std::chrono::steady_clock::now() < deadline;
-         std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
-        std::ifstream state(syscall);
-        long number = -1;
-        std::string descriptor;
-        reading_input = state >> number >> descriptor && number == SYS_read && descriptor == "0x0";
+    struct Case {
+        int signal;
+        bool ignored; // by whoever started the program, which it keeps
+    };
+    for (const Case& c : {Case{SIGINT, false}, Case{SIGTERM, false}, Case{SIGHUP, false}, Case{SIGQUIT, false},
+                          Case{SIGUSR1, false}, Case{SIGHUP, true}, Case{SIGTERM, true}}) {
+        const std::string name = std::string(strsignal(c.signal)) + (c.ignored ? ", ignored" : "");
+        const ScratchDir dir;
+        save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+        Waiting program(dir.path, {"-o", "study.csv", "ones.txt", "-"}, c.ignored ? c.signal : 0);
+        const std::string syscall = "/proc/" + std::to_string(program.pid) + "/syscall";
+        bool reading_input = false;
+        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             !reading_input && std::chrono::steady_clock::now() < deadline;
+             std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
+            std::ifstream state(syscall);
+            long number = -1;
+            std::string descriptor;
+            reading_input = state >> number >> descriptor && number == SYS_read && descriptor == "0x0";
+        }
+        ASSERT_TRUE(reading_input) << "the program never waited for standard input";
+        ASSERT_EQ(::kill(program.pid, c.signal), 0);
+        if (c.ignored) {
+            const std::string record = fixture("all_ones.dass42result.txt");
+            ASSERT_EQ(::write(program.in.write_end, record.data(), record.size()), static_cast<ssize_t>(record.size()));
+        }
+        ::close(std::exchange(program.in.write_end, -1));
+        const int status = program.wait();
+        if (c.ignored) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ": " << status;
+            EXPECT_EQ(read_file(dir / "study.csv"), header + "ones.txt" + ones_row + "-" + ones_row) << name;
+            EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"ones.txt", "study.csv"})) << name;
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << name << ": " << status;
+            EXPECT_EQ(entries(dir.path), std::vector<std::string>{"ones.txt"}) << name;
+        }
     }
-    ASSERT_TRUE(reading_input) << "the program never waited for standard input";
-    ASSERT_EQ(::kill(program.pid, SIGINT), 0);
-    ::close(std::exchange(program.in.write_end, -1));
-    const int status = program.wait();
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
-    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"ones.txt"});
 }
 
 } // namespace
