@@ -34,10 +34,14 @@ else()
     unset(CMAKE_REQUIRED_FLAGS)
     unset(CMAKE_REQUIRED_LINK_OPTIONS)
     target_link_options(dass42_options INTERFACE $<IF:$<BOOL:${DASS42_HAS_STATIC_PIE}>,-static-pie,-static>)
-  else()
+  elseif(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
     target_link_options(dass42_options INTERFACE -pie)
   endif()
-  target_link_options(dass42_options INTERFACE LINKER:-z,relro,-z,now)
+  # ELF's read-only relocations; Mach-O's linker makes every program
+  # position-independent and knows neither.
+  if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+    target_link_options(dass42_options INTERFACE LINKER:-z,relro,-z,now)
+  endif()
 endif()
 # Each processor's own protections: control-flow enforcement exists on x86
 # alone, branch protection (pointer authentication, BTI) on aarch64 alone.

@@ -19,7 +19,8 @@ std::optional<mode_t> lent_mode(const Lending& lending)
     constexpr mode_t permission_bits = S_IRWXU | S_IRWXG | S_IRWXO;
     mode_t mode = lending.earlier_mode & permission_bits;
     if (!lending.group_kept) {
-        mode = (mode & (S_IRWXU | S_IRWXO)) | ((mode & S_IRWXO) << 3U);
+        // mode_t is 16 bits on macOS, and the shift widens to int.
+        mode = static_cast<mode_t>((mode & (S_IRWXU | S_IRWXO)) | ((mode & S_IRWXO) << 3U));
     }
     if (lending.has_acl) {
         if (sets_acl(lending) && lending.acl_set) {
