@@ -372,8 +372,18 @@ std::set<std::string> sessions_now()
 }
 
 // The sessions made since `before`, in the order their names sort, which
-// is the order they were made in; removed when the test ends.
+// is the order they were made in; removed when the test ends. The tests
+// of the launcher share the Documents folder, and ctest runs two tests at
+// once: each holds a lock while it looks.
+HANDLE documents_lock()
+{
+    const HANDLE lock = ::CreateMutexW(nullptr, FALSE, L"dass42-tests-documents");
+    ::WaitForSingleObject(lock, INFINITE);
+    return lock;
+}
+
 struct NewSessions {
+    HANDLE lock = documents_lock();
     std::set<std::string> before = sessions_now();
 
     std::vector<std::string> made() const
@@ -392,6 +402,8 @@ struct NewSessions {
             std::error_code ignored;
             std::filesystem::remove_all(sessions_folder() / name, ignored);
         }
+        ::ReleaseMutex(lock);
+        ::CloseHandle(lock);
     }
     NewSessions() = default;
     NewSessions(const NewSessions&) = delete;
