@@ -61,8 +61,7 @@ std::filesystem::path new_session_folder(const std::filesystem::path& sessions, 
     const dass42::LocalTime started = dass42::local_time();
     constexpr int attempts = 100;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
-        const std::filesystem::path folder =
-            sessions / dass42::path_from_utf8(dass42::session_folder_name(started, attempt));
+        std::filesystem::path folder = sessions / dass42::path_from_utf8(dass42::session_folder_name(started, attempt));
         if (std::filesystem::create_directory(folder, error)) {
             return folder;
         }

@@ -159,6 +159,43 @@ bool reads_from(const std::filesystem::path& output, const std::vector<FileToRea
     });
 }
 
+// Opens -o's file to take the table, unless what stands at its name may
+// not be replaced; then the exit status, the reason said.
+std::optional<int> open_output(Destination& to, const std::vector<FileToRead>& files)
+{
+    const dass42::Outside shown{*to.output};
+    const std::filesystem::path output = dass42::path_from_utf8(*to.output);
+    // A link the user names is not what they meant to replace; say
+    // where it leads, which they may have meant.
+    const dass42::StandingFile standing = dass42::what_stands_at(output);
+    to.earlier = standing.kind != dass42::FileKind::none;
+    if (standing.kind == dass42::FileKind::symbolic_link) {
+        if (standing.link_target.empty()) {
+            dass42::report({shown}, {"a symbolic link; it is left as it is"});
+        } else {
+            dass42::report({shown},
+                           {"a symbolic link to ", dass42::Outside{standing.link_target}, "; it is left as it is"});
+        }
+        return dass42::misused;
+    }
+    // What no save may replace (a device, as root: -o /dev/null) is
+    // refused like a misuse, before anything is read or opened.
+    if (dass42::replacement_refusal(output)) {
+        dass42::report({shown}, {"not a regular file; it is left as it is"});
+        return dass42::misused;
+    }
+    if (reads_from(output, files)) {
+        dass42::report({shown}, {"is one of the files to read; it is left as it is"});
+        return dass42::misused;
+    }
+    to.file = dass42::open_replacement(output);
+    if (to.file.error) {
+        dass42::report({"could not save the table to ", shown}, {to.file.error.message()});
+        return EXIT_FAILURE;
+    }
+    return std::nullopt;
+}
+
 int run(const std::vector<std::string>& arguments)
 {
     dass42::Options options = dass42::parse_options(arguments);
@@ -178,35 +215,8 @@ int run(const std::vector<std::string>& arguments)
     const std::vector<FileToRead> files = files_to_read(options.files);
     Destination to{.output = options.output, .file = {}};
     if (to.output) {
-        const dass42::Outside shown{*to.output};
-        const std::filesystem::path output = dass42::path_from_utf8(*to.output);
-        // A link the user names is not what they meant to replace; say
-        // where it leads, which they may have meant.
-        const dass42::StandingFile standing = dass42::what_stands_at(output);
-        to.earlier = standing.kind != dass42::FileKind::none;
-        if (standing.kind == dass42::FileKind::symbolic_link) {
-            if (standing.link_target.empty()) {
-                dass42::report({shown}, {"a symbolic link; it is left as it is"});
-            } else {
-                dass42::report({shown},
-                               {"a symbolic link to ", dass42::Outside{standing.link_target}, "; it is left as it is"});
-            }
-            return dass42::misused;
-        }
-        // What no save may replace (a device, as root: -o /dev/null) is
-        // refused like a misuse, before anything is read or opened.
-        if (dass42::replacement_refusal(output)) {
-            dass42::report({shown}, {"not a regular file; it is left as it is"});
-            return dass42::misused;
-        }
-        if (reads_from(output, files)) {
-            dass42::report({shown}, {"is one of the files to read; it is left as it is"});
-            return dass42::misused;
-        }
-        to.file = dass42::open_replacement(output);
-        if (to.file.error) {
-            dass42::report({"could not save the table to ", shown}, {to.file.error.message()});
-            return EXIT_FAILURE;
+        if (const std::optional<int> refused = open_output(to, files)) {
+            return *refused;
         }
     }
     std::string row;

@@ -94,6 +94,37 @@ bool exists(const std::string& typed)
            std::filesystem::file_type::not_found;
 }
 
+// Each path typed so far followed by a name without wildcards and the
+// separators typed after it.
+std::vector<std::string> followed_by(const std::vector<std::string>& found, std::string_view name,
+                                     std::string_view separators)
+{
+    std::vector<std::string> longer;
+    longer.reserve(found.size());
+    for (const std::string& typed : found) {
+        longer.push_back(typed + std::string(name) + std::string(separators));
+    }
+    return longer;
+}
+
+// Each path typed so far followed by each name in it that pattern
+// matches, and the separators typed after the pattern: only a folder
+// where a separator follows.
+std::vector<std::string> matching(const std::vector<std::string>& found, std::string_view pattern,
+                                  std::string_view separators)
+{
+    std::vector<std::string> longer;
+    for (const std::string& typed : found) {
+        for (const std::string& entry : names_in(typed)) {
+            const std::string path = typed + entry;
+            if (name_matches(pattern, entry) && (separators.empty() || is_folder(path))) {
+                longer.push_back(path + std::string(separators));
+            }
+        }
+    }
+    return longer;
+}
+
 } // namespace
 
 bool holds_wildcards(std::string_view argument)
@@ -131,20 +162,7 @@ std::vector<std::string> expand_wildcards(std::string_view pattern)
         const std::string_view name = pattern.substr(at, end - at);
         const std::string_view separators = pattern.substr(end, next - end);
         last_was_a_pattern = holds_wildcards(name);
-        std::vector<std::string> longer;
-        for (const std::string& typed : found) {
-            if (!last_was_a_pattern) {
-                longer.push_back(typed + std::string(name) + std::string(separators));
-                continue;
-            }
-            for (const std::string& entry : names_in(typed)) {
-                const std::string path = typed + entry;
-                if (name_matches(name, entry) && (separators.empty() || is_folder(path))) {
-                    longer.push_back(path + std::string(separators));
-                }
-            }
-        }
-        found = std::move(longer);
+        found = last_was_a_pattern ? matching(found, name, separators) : followed_by(found, name, separators);
         at = next;
     }
     if (!last_was_a_pattern) {

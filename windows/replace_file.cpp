@@ -172,6 +172,34 @@ bool rename_over_read_only(HANDLE handle, const std::wstring& target)
     return false;
 }
 
+// Renames the flushed temporary open as handle over target, taking the
+// mark for deletion off for each try and putting it back after a refused
+// one. A target another program holds open (an editor, a scanner) is
+// tried again for about a second in all; a read-only one is not: its
+// refusal is no moment's.
+std::error_code rename_over_target(HANDLE handle, const std::wstring& target, bool read_only)
+{
+    constexpr int tries = 20;
+    constexpr DWORD pause_ms = 50;
+    std::error_code failure;
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        if (!mark_for_deletion(handle, false)) {
+            return last_error();
+        }
+        if (read_only ? rename_over_read_only(handle, target) : rename_over(handle, target)) {
+            return {};
+        }
+        const DWORD error = ::GetLastError();
+        failure = {static_cast<int>(error), windows_category()};
+        mark_for_deletion(handle, true);
+        if (read_only || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED)) {
+            break;
+        }
+        ::Sleep(pause_ms);
+    }
+    return failure;
+}
+
 } // namespace
 
 struct NewFile {
@@ -245,29 +273,8 @@ Replacement commit_new_file(NewFile& file, std::error_code failure)
         result.error = last_error();
     }
     if (!result.error) {
-        // A target another program holds open (an editor, a scanner) is
-        // tried again for about a second in all; a read-only one is not:
-        // its refusal is no moment's.
-        constexpr int tries = 20;
-        constexpr DWORD pause_ms = 50;
-        for (int attempt = 0; attempt < tries; ++attempt) {
-            if (!mark_for_deletion(file.handle, false)) {
-                result.error = last_error();
-                break;
-            }
-            if (read_only ? rename_over_read_only(file.handle, file.target) : rename_over(file.handle, file.target)) {
-                result.in_place = true;
-                result.error = {};
-                break;
-            }
-            const DWORD error = ::GetLastError();
-            result.error = {static_cast<int>(error), windows_category()};
-            mark_for_deletion(file.handle, true);
-            if (read_only || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED)) {
-                break;
-            }
-            ::Sleep(pause_ms);
-        }
+        result.error = rename_over_target(file.handle, file.target, read_only);
+        result.in_place = !result.error;
     }
     if (result.in_place) {
         if (::FlushFileBuffers(file.handle) == 0) {

@@ -498,7 +498,10 @@ TEST(Tabulate, InterruptedTableLeavesNothing)
         const int status = program.wait();
         if (c.ignored) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ": " << status;
-            EXPECT_EQ(read_file(dir / "study.csv"), header + "ones.txt" + ones_row + "-" + ones_row) << name;
+            std::string table = header;
+            table += "ones.txt" + ones_row;
+            table += "-" + ones_row;
+            EXPECT_EQ(read_file(dir / "study.csv"), table) << name;
             EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"ones.txt", "study.csv"})) << name;
         } else {
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << name << ": " << status;

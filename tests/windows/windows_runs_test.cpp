@@ -386,7 +386,7 @@ struct NewSessions {
     HANDLE lock = documents_lock();
     std::set<std::string> before = sessions_now();
 
-    std::vector<std::string> made() const
+    [[nodiscard]] std::vector<std::string> made() const
     {
         std::vector<std::string> made;
         for (const std::string& name : sessions_now()) {
@@ -457,8 +457,8 @@ std::vector<std::string> names_of_the_next_seconds(int seconds)
         ::FileTimeToLocalFileTime(&utc, &local);
         ::FileTimeToSystemTime(&local, &shown);
         std::array<char, 32> name{};
-        std::snprintf(name.data(), name.size(), "%04u-%02u-%02u %02u.%02u.%02u", shown.wYear, shown.wMonth, shown.wDay,
-                      shown.wHour, shown.wMinute, shown.wSecond);
+        static_cast<void>(std::snprintf(name.data(), name.size(), "%04u-%02u-%02u %02u.%02u.%02u", shown.wYear,
+                                        shown.wMonth, shown.wDay, shown.wHour, shown.wMinute, shown.wSecond));
         names.emplace_back(name.data());
     }
     return names;
@@ -564,17 +564,20 @@ TEST(WindowsRun, OutputThatIsADeviceUnderAnySpellingIsRefused)
              "conout$.txt",
              "COM\u00B9",
              "lpt\u00B3.csv",
-             "P01\\NUL",
+             R"(P01\NUL)",
              "P01/com9.csv",
-             "\\\\.\\NUL",
+             R"(\\.\NUL)",
              "//./COM1",
-             "\\\\.\\C:\\t.csv",
-             "\\\\?\\GLOBALROOT\\Device\\Null",
+             R"(\\.\C:\t.csv)",
+             R"(\\?\GLOBALROOT\Device\Null)",
              "t.csv:x",
              "t.csv::$DATA",
-             "P01\\t.csv:x",
+             R"(P01\t.csv:x)",
          }) {
-        cases.push_back({output, "dass42-csv: " + output + ": " + device});
+        std::string err = "dass42-csv: ";
+        err += output;
+        err += ": " + device;
+        cases.push_back({output, err});
     }
     expect_refused(cases);
 }
@@ -585,7 +588,7 @@ TEST(WindowsRun, OutputWithTheLongPathPrefixIsSaved)
     const ScratchDir dir;
     save_record(dir.path, "ones.txt", fixture("all_ones.in"));
     const std::filesystem::path table = std::filesystem::absolute(dir / "study.csv");
-    const std::string named = "\\\\?\\" + table.string();
+    const std::string named = R"(\\?\)" + table.string();
     const Finished finished = tabulate(dir.path, {"-o", named, "ones.txt"});
     EXPECT_EQ(finished.status, 0) << finished.err;
     EXPECT_EQ(read_file(dir / "study.csv"), header + "ones.txt" + ones_row);
