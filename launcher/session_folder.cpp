@@ -14,7 +14,8 @@ std::string session_folder_name(const LocalTime& started, int attempt)
                                      started.month, started.day, started.hour, started.minute, started.second);
     std::string made(name.data(), static_cast<std::size_t>(length));
     if (attempt > 1) {
-        made += "-" + std::to_string(attempt);
+        made += '-';
+        made += std::to_string(attempt);
     }
     return made;
 }
