@@ -144,23 +144,42 @@ HANDLE held_open(const std::filesystem::path& path)
                          nullptr);
 }
 
+// Read-only, as File Explorer's Properties or `attrib +r` leave a file.
+bool is_read_only(const std::filesystem::path& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+void make_read_only(const std::filesystem::path& path, bool made)
+{
+    ::SetFileAttributesW(path.c_str(), made ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+}
+
 // An editor or a scanner may hold the result file open, sharing nothing:
-// the save is tried for about a second, then fails with its reason, the
+// the save is tried for about a second (a read-only one not at all, and
+// it stays read-only), then fails with its reason, the
 // earlier file intact and no temporary left.
 TEST(WindowsRun, ResultFileHeldByAnotherProgramFailsTheSaveAndStays)
 {
-    const ScratchDir dir;
-    write_file(dir / "dass42result.txt", "earlier results");
-    const HANDLE held = held_open(dir / "dass42result.txt");
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    const Finished finished = run_program(dir.path, fixture("all_ones.in"));
-    ::CloseHandle(held);
-    EXPECT_EQ(finished.status, 1);
-    EXPECT_TRUE(finished.err.starts_with("dass42: could not save results to dass42result.txt: ")) << finished.err;
-    EXPECT_TRUE(finished.err.ends_with("; the results shown were not saved\n")) << finished.err;
-    EXPECT_EQ(finished.err.find('\r'), std::string::npos) << finished.err;
-    EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
-    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
+    // A read-only target is not waited for, and stays read-only.
+    for (const bool read_only : {false, true}) {
+        const ScratchDir dir;
+        write_file(dir / "dass42result.txt", "earlier results");
+        make_read_only(dir / "dass42result.txt", read_only);
+        const HANDLE held = held_open(dir / "dass42result.txt");
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        const Finished finished = run_program(dir.path, fixture("all_ones.in"));
+        ::CloseHandle(held);
+        EXPECT_EQ(finished.status, 1) << read_only;
+        EXPECT_TRUE(finished.err.starts_with("dass42: could not save results to dass42result.txt: ")) << finished.err;
+        EXPECT_TRUE(finished.err.ends_with("; the results shown were not saved\n")) << finished.err;
+        EXPECT_EQ(finished.err.find('\r'), std::string::npos) << finished.err;
+        EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results") << read_only;
+        EXPECT_EQ(is_read_only(dir / "dass42result.txt"), read_only);
+        EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"}) << read_only;
+        make_read_only(dir / "dass42result.txt", false);
+    }
 }
 
 // The names in directory that begin with prefix, once any is there: the
@@ -245,18 +264,6 @@ TEST(WindowsRun, TableEndedWhileItWaitsLeavesNothing)
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"ones.txt"});
 }
 
-// Read-only, as File Explorer's Properties or `attrib +r` leave a file.
-bool read_only(const std::filesystem::path& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-}
-
-void make_read_only(const std::filesystem::path& path, bool made)
-{
-    ::SetFileAttributesW(path.c_str(), made ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
-}
-
 // A read-only earlier file is replaced, as on Linux where the folder's
 // permission decides, and the new file is read-only too: the participant's
 // answers are saved, and whoever made the file read-only keeps it so.
@@ -268,39 +275,18 @@ TEST(WindowsRun, ReadOnlyEarlierFileIsReplacedAndStaysReadOnly)
     const Finished saved = run_program(dir.path, fixture("all_ones.in"));
     EXPECT_EQ(saved.status, 0) << saved.err;
     EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
-    EXPECT_TRUE(read_only(dir / "dass42result.txt"));
+    EXPECT_TRUE(is_read_only(dir / "dass42result.txt"));
 
     write_file(dir / "study.csv", "earlier table");
     make_read_only(dir / "study.csv", true);
     const Finished tabulated = tabulate(dir.path, {"-o", "study.csv", "dass42result.txt"});
     EXPECT_EQ(tabulated.status, 0) << tabulated.err;
     EXPECT_EQ(read_file(dir / "study.csv"), header + "dass42result.txt" + ones_row);
-    EXPECT_TRUE(read_only(dir / "study.csv"));
+    EXPECT_TRUE(is_read_only(dir / "study.csv"));
 
     EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"dass42result.txt", "study.csv"}));
     make_read_only(dir / "dass42result.txt", false);
     make_read_only(dir / "study.csv", false);
-}
-
-// A read-only earlier file another program holds open: the save fails at
-// once with its reason (a read-only target is not waited for), the
-// earlier file stays as it was, read-only, and nothing is left beside it.
-TEST(WindowsRun, ReadOnlyEarlierFileThatCannotBeReplacedStaysAsItWas)
-{
-    const ScratchDir dir;
-    write_file(dir / "dass42result.txt", "earlier results");
-    make_read_only(dir / "dass42result.txt", true);
-    const HANDLE held = held_open(dir / "dass42result.txt");
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    const Finished finished = run_program(dir.path, fixture("all_ones.in"));
-    ::CloseHandle(held);
-    EXPECT_EQ(finished.status, 1);
-    EXPECT_TRUE(finished.err.starts_with("dass42: could not save results to dass42result.txt: ")) << finished.err;
-    EXPECT_TRUE(finished.err.ends_with("; the results shown were not saved\n")) << finished.err;
-    EXPECT_EQ(read_file(dir / "dass42result.txt"), "earlier results");
-    EXPECT_TRUE(read_only(dir / "dass42result.txt"));
-    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"dass42result.txt"});
-    make_read_only(dir / "dass42result.txt", false);
 }
 
 // A participant's folder and a table named in another script: the names
