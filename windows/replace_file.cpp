@@ -172,17 +172,37 @@ bool rename_over_read_only(HANDLE handle, const std::wstring& target)
     return false;
 }
 
+// Whether another program holds target open without letting it be
+// deleted or renamed, so that a rename over it would be refused now.
+bool held_by_another(const std::wstring& target)
+{
+    const HANDLE probe = ::CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+        return ::GetLastError() == ERROR_SHARING_VIOLATION;
+    }
+    ::CloseHandle(probe);
+    return false;
+}
+
 // Renames the flushed temporary open as handle over target, taking the
 // mark for deletion off for each try and putting it back after a refused
 // one. A target another program holds open (an editor, a scanner) is
-// tried again for about a second in all; a read-only one is not: its
-// refusal is no moment's.
+// tried again for about a second in all, the mark left on while it is
+// still held, so that a save ended as it waits leaves no temporary; a
+// read-only target is not: its refusal is no moment's.
 std::error_code rename_over_target(HANDLE handle, const std::wstring& target, bool read_only)
 {
     constexpr int tries = 20;
     constexpr DWORD pause_ms = 50;
     std::error_code failure;
     for (int attempt = 0; attempt < tries; ++attempt) {
+        if (attempt > 0) {
+            ::Sleep(pause_ms);
+            if (held_by_another(target)) {
+                continue;
+            }
+        }
         if (!mark_for_deletion(handle, false)) {
             return last_error();
         }
@@ -195,7 +215,6 @@ std::error_code rename_over_target(HANDLE handle, const std::wstring& target, bo
         if (read_only || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED)) {
             break;
         }
-        ::Sleep(pause_ms);
     }
     return failure;
 }

@@ -224,8 +224,9 @@ TEST(WindowsRun, ResultFileHeldForAMomentIsReplaced)
 }
 
 // A save ended while it waits for a held target leaves no temporary: it
-// is marked for deletion again after each refused rename. The test ends
-// the run 300 ms after the temporary appears, while the save is trying.
+// is marked for deletion again after the refused rename, and the mark
+// stays on while the target is still held. The test ends the run 300 ms
+// after the temporary appears, while the save is waiting.
 TEST(WindowsRun, SaveEndedWhileItRetriesLeavesNoTemporary)
 {
     const ScratchDir dir;
