@@ -70,7 +70,7 @@ struct Study {
 
     Study()
     {
-        for (const std::string folder : {"P01", "P02", "P10", "p03", "Zo\xC3\xAB", ".trash", "P04", "a-b", "a"}) {
+        for (const std::string folder : {"P01", "P02", "P10", "p03", "Zo\xC3\xAB", ".trash", "P04", "a-b", "a", "a0"}) {
             std::filesystem::create_directories(dir / "study" / from_utf8(folder));
         }
         for (const std::string folder : {"P01", "P02", "P10", "p03", "Zo\xC3\xAB", ".trash"}) {
@@ -78,6 +78,7 @@ struct Study {
         }
         write_file(dir / "study" / "a" / "x", "");
         write_file(dir / "study" / "a-b" / "x", "");
+        write_file(dir / "study" / "a0" / "x", "");
         write_file(dir / "study" / "notes.txt", "");
     }
 };
@@ -102,20 +103,21 @@ TEST(Wildcards, APatternBecomesTheNamesItMatchesInByteOrder)
         {"study//P?1/dass42result.txt", {"study//P01/dass42result.txt"}},
         {"s*y/P0?/dass42*", {"study/P01/dass42result.txt", "study/P02/dass42result.txt", "study/p03/dass42result.txt"}},
         {"study/*",
-         {"study/P01", "study/P02", "study/P04", "study/P10", "study/Zo\xC3\xAB", "study/a", "study/a-b",
+         {"study/P01", "study/P02", "study/P04", "study/P10", "study/Zo\xC3\xAB", "study/a", "study/a-b", "study/a0",
           "study/notes.txt", "study/p03"}},
         {"study/*/",
          {"study/P01/", "study/P02/", "study/P04/", "study/P10/", "study/Zo\xC3\xAB/", "study/a-b/", "study/a/",
-          "study/p03/"}},
+          "study/a0/", "study/p03/"}},
         {"study/.*/dass42result.txt", {"study/.trash/dass42result.txt"}},
-        // "a-b/x" before "a/x", as '-' comes before '/'.
-        {"study/*/x", {"study/a-b/x", "study/a/x"}},
+        // "a-b/x" before "a/x" before "a0/x", as '-' comes before '/', and
+        // '/' before '0'.
+        {"study/*/x", {"study/a-b/x", "study/a/x", "study/a0/x"}},
         {"study/*/nothing.txt", {}},
         {"nowhere/*/dass42result.txt", {}},
         {"study/*.csv", {}},
 #ifdef _WIN32
         // The separators each user typed, sorted as / would be.
-        {"study\\*\\x", {"study\\a-b\\x", "study\\a\\x"}},
+        {"study\\*\\x", {"study\\a-b\\x", "study\\a\\x", "study\\a0\\x"}},
         {"study\\P?1/dass42result.txt", {"study\\P01/dass42result.txt"}},
 #endif
     };
