@@ -4,6 +4,8 @@
 #include <array>
 #include <ostream>
 
+#include "characters/uppercase_table.hpp"
+
 namespace dass42 {
 
 namespace {
@@ -177,6 +179,20 @@ std::string escaped(std::string_view text, Shown shown_in, Backslash backslash)
 }
 
 } // namespace
+
+static_assert(std::ranges::is_sorted(simple_uppercase_table, {}, &CaseMapping::from));
+
+Character first_character(std::string_view text)
+{
+    const std::size_t length = utf8_length(text);
+    return {.code_point = length > 0 ? code_point(text, length) : 0, .length = length};
+}
+
+char32_t simple_uppercase(char32_t code_point)
+{
+    const auto* const mapping = std::ranges::lower_bound(simple_uppercase_table, code_point, {}, &CaseMapping::from);
+    return mapping != simple_uppercase_table.end() && mapping->from == code_point ? mapping->to : code_point;
+}
 
 bool is_default_ignorable(char32_t code_point)
 {

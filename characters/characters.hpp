@@ -26,6 +26,19 @@ constexpr bool continues_a_character(char c)
     return (static_cast<unsigned char>(c) & continuation_mask) == continuation;
 }
 
+// The well-formed UTF-8 character text starts with: its code point and
+// its length in bytes, the length 0 where text starts with none.
+struct Character {
+    char32_t code_point = 0;
+    std::size_t length = 0;
+};
+Character first_character(std::string_view text);
+
+// code_point by Unicode's simple uppercase mapping (as of Unicode 15.0),
+// code_point itself where it has none: names that agree in it are the
+// same name to Windows, whatever their case.
+char32_t simple_uppercase(char32_t code_point);
+
 // Whether text holds a control character: C0 (0x00 to 0x1F), DEL, C1 in
 // UTF-8 (U+0080 to U+009F), or a bidirectional embedding, override or
 // isolate (U+202A to U+202E, U+2066 to U+2069). Each can retitle, clear

@@ -145,7 +145,9 @@ bool finish_output(Destination& to, bool any_row)
 }
 
 // Whether output is one of the files to read, by whatever name: replacing
-// it would destroy a participant's record with the table.
+// it would destroy a participant's record with the table. Each is looked
+// at by what its name opens, a pattern that matched nothing too, so that
+// no spelling the expansion misreads can hide a record from the check.
 bool reads_from(const std::filesystem::path& output, const std::vector<FileToRead>& files)
 {
     const std::optional<dass42::FileId> replaced = dass42::file_id(output);
@@ -153,8 +155,7 @@ bool reads_from(const std::filesystem::path& output, const std::vector<FileToRea
         return false;
     }
     return std::ranges::any_of(files, [&](const FileToRead& file) {
-        return !file.matched_nothing &&
-               (file.name == standard_input ? dass42::file_id(dass42::standard_input())
+        return (file.name == standard_input ? dass42::file_id(dass42::standard_input())
                                             : dass42::file_id(dass42::path_from_utf8(file.name))) == replaced;
     });
 }

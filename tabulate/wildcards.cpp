@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "characters/characters.hpp"
@@ -17,49 +18,44 @@ bool is_separator(char c)
     return c == '/' || c == '\\';
 }
 
-char folded(char c)
+// The character that starts text: a well-formed UTF-8 one, or else its
+// first byte alone.
+Character character_at(std::string_view text)
 {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    const Character character = first_character(text);
+    return character.length > 0 ? character : Character{.code_point = 0, .length = 1};
 }
 
-// The bytes of the character that starts text.
-std::size_t character_length(std::string_view text)
+// Whether the characters that start pattern and name are the same but
+// for their case; bytes outside UTF-8 only as the same bytes.
+bool same_character(std::string_view pattern, std::string_view name)
 {
-    std::size_t length = 1;
-    while (length < text.size() && continues_a_character(text[length])) {
-        ++length;
+    const Character in_pattern = first_character(pattern);
+    const Character in_name = first_character(name);
+    if (in_pattern.length == 0 || in_name.length == 0) {
+        return pattern.front() == name.front();
     }
-    return length;
+    return simple_uppercase(in_pattern.code_point) == simple_uppercase(in_name.code_point);
 }
 
-bool matches_from(std::string_view pattern, std::string_view name)
+// The length of what stands before a path's first name: the long-path
+// prefix (\\?\ or //?/, whose ? is no wildcard), a drive ("C:"), and the
+// separators that start an absolute path.
+std::size_t root_length(std::string_view path)
 {
-    while (!pattern.empty()) {
-        if (pattern.front() == '*') {
-            pattern.remove_prefix(1);
-            for (std::string_view rest = name;; rest.remove_prefix(character_length(rest))) {
-                if (matches_from(pattern, rest)) {
-                    return true;
-                }
-                if (rest.empty()) {
-                    return false;
-                }
-            }
-        }
-        if (name.empty()) {
-            return false;
-        }
-        if (pattern.front() == '?') {
-            pattern.remove_prefix(1);
-            name.remove_prefix(character_length(name));
-        } else if (folded(pattern.front()) == folded(name.front())) {
-            pattern.remove_prefix(1);
-            name.remove_prefix(1);
-        } else {
-            return false;
-        }
+    std::size_t start = 0;
+    constexpr std::size_t prefix = 4;
+    if (path.size() >= prefix && is_separator(path[0]) && is_separator(path[1]) && path[2] == '?' &&
+        is_separator(path[3])) {
+        start = prefix;
     }
-    return name.empty();
+    if (path.size() >= start + 2 && path[start + 1] == ':') {
+        start += 2;
+    }
+    while (start < path.size() && is_separator(path[start])) {
+        ++start;
+    }
+    return start;
 }
 
 // The names in the folder typed as `folder` ("" for the current one), as
@@ -129,25 +125,53 @@ std::vector<std::string> matching(const std::vector<std::string>& found, std::st
 
 bool holds_wildcards(std::string_view argument)
 {
-    return argument.find_first_of("*?") != std::string_view::npos;
+    return argument.substr(root_length(argument)).find_first_of("*?") != std::string_view::npos;
+}
+
+NameMatch match_name(std::string_view pattern, std::string_view name)
+{
+    NameMatch match{.matches = false, .steps = 0};
+    if (!name.empty() && name.front() == '.' && (pattern.empty() || pattern.front() != '.')) {
+        return match;
+    }
+    // Where the last * stands in the pattern, and where in the name what
+    // it stands for would end: a mismatch after it only takes one more
+    // character into that *, never goes back to an earlier one.
+    std::optional<std::size_t> after_star;
+    std::size_t star_ends = 0;
+    std::size_t at = 0;
+    for (std::size_t in_name = 0; in_name < name.size();) {
+        ++match.steps;
+        const std::string_view rest = name.substr(in_name);
+        if (at < pattern.size() && pattern[at] == '*') {
+            after_star = ++at;
+            star_ends = in_name;
+        } else if (at < pattern.size() && (pattern[at] == '?' || same_character(pattern.substr(at), rest))) {
+            at += pattern[at] == '?' ? 1 : character_at(pattern.substr(at)).length;
+            in_name += character_at(rest).length;
+        } else if (after_star) {
+            at = *after_star;
+            star_ends += character_at(name.substr(star_ends)).length;
+            in_name = star_ends;
+        } else {
+            return match;
+        }
+    }
+    while (at < pattern.size() && pattern[at] == '*') {
+        ++at;
+    }
+    match.matches = at == pattern.size();
+    return match;
 }
 
 bool name_matches(std::string_view pattern, std::string_view name)
 {
-    if (!name.empty() && name.front() == '.' && (pattern.empty() || pattern.front() != '.')) {
-        return false;
-    }
-    return matches_from(pattern, name);
+    return match_name(pattern, name).matches;
 }
 
 std::vector<std::string> expand_wildcards(std::string_view pattern)
 {
-    // What stands before the first name: a drive ("C:"), and the
-    // separators that start an absolute path.
-    std::size_t start = pattern.size() >= 2 && pattern[1] == ':' ? 2 : 0;
-    while (start < pattern.size() && is_separator(pattern[start])) {
-        ++start;
-    }
+    const std::size_t start = root_length(pattern);
     std::vector<std::string> found{std::string(pattern.substr(0, start))};
     bool last_was_a_pattern = false;
     for (std::size_t at = start; at < pattern.size() && !found.empty();) {

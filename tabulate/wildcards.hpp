@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +12,23 @@
 
 namespace dass42 {
 
-// Whether argument holds a wildcard, * or ?.
+// Whether argument holds a wildcard, * or ?, after the long-path prefix
+// \\?\ (or //?/), which holds no wildcard.
 bool holds_wildcards(std::string_view argument);
 
 // Whether name, one name of a path, matches pattern: * stands for any
 // run of characters, ? for one character, neither for the dot that
 // starts a hidden name; letters match in either case, as Windows matches
-// names.
+// names (Unicode's simple uppercase mapping).
 bool name_matches(std::string_view pattern, std::string_view name);
+
+// The same, with the steps the match took: at most one for each
+// character of the name for each of the pattern, however many * it holds.
+struct NameMatch {
+    bool matches = false;
+    std::size_t steps = 0;
+};
+NameMatch match_name(std::string_view pattern, std::string_view name);
 
 // The names pattern matches, each name of the path matched in turn (a
 // name before a separator only by a folder), each as its user typed it

@@ -28,6 +28,8 @@ TEST(Wildcards, OneNameMatchesAsAShellMatchesIt)
         {"P*1", "P10", false},
         {"a*b*c", "aXXbYc", true},
         {"a*b*c", "aXXcYb", false},
+        {"*ab", "aab", true},
+        {"*01", "P001", true},
         {"P?1", "P01", true},
         {"P?1", "P1", false},
         {"P??", "P1", false},
@@ -43,13 +45,74 @@ TEST(Wildcards, OneNameMatchesAsAShellMatchesIt)
         // Letters in either case, as Windows finds names.
         {"*.TXT", "a.txt", true},
         {"p0?", "P01", true},
-        {"\xC3\xA9*", "\xC3\x89t", false},
+        // Beyond A to Z too, by Unicode's simple uppercase mapping: é and
+        // É, ω and Ω; but ß has no capital of one character, and a digit
+        // none at all.
+        {"\xC3\xA9*", "\xC3\x89t", true},
+        {"\xC3\x89lo*", "\xC3\xA9lodie", true},
+        {"\xCF\x89*", "\xCE\xA9mega", true},
+        {"\xD0\x96?", "\xD0\xB6" "a", true},
+        {"stra\xC3\x9F?", "STRASSE", false},
+        {"\xC3\xA9*", "e", false},
+        {"\xC3\xA9*", "\xC3\xA8", false},
+        // Bytes outside UTF-8 match only themselves.
+        {"\xE9*", "\xE9t\xE9", true},
+        {"\xE9*", "\xC9t\xC9", false},
         // Brackets are no wildcards.
         {"P[0]*", "P[0]1", true},
         {"P[0]*", "P01", false},
     });
     for (const Case& c : cases) {
         EXPECT_EQ(name_matches(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+    }
+}
+
+// However many * a pattern holds, a name is matched in at most one step
+// for each character of the name for each of the pattern: trying every
+// split of the name between the stars would take years for some.
+TEST(Wildcards, ManyStarsTakeNoMoreStepsThanPatternTimesName)
+{
+    struct Case {
+        std::string pattern;
+        std::string name;
+        bool matches;
+    };
+    const std::string as(200, 'a');
+    const auto cases = std::to_array<Case>({
+        {"*a*a*a*a*b", as, false},
+        {"*a*a*a*a*a*b", as, false},
+        {"*a*a*a*a*a*a", as, true},
+        {"******b", as, false},
+        {"*?*?*?*?*?*b", as + "b", true},
+        {"*\xC3\xA9*\xC3\xA9*x", "\xC3\x89" + as + "\xC3\xA9", false},
+    });
+    for (const Case& c : cases) {
+        const NameMatch match = match_name(c.pattern, c.name);
+        EXPECT_EQ(match.matches, c.matches) << c.pattern;
+        EXPECT_LE(match.steps, (c.pattern.size() + 1) * (c.name.size() + 1)) << c.pattern;
+    }
+}
+
+// The long-path prefix a deep folder is named with holds a ?, but no
+// wildcard: the name after it is a name like another.
+TEST(Wildcards, TheLongPathPrefixHoldsNoWildcard)
+{
+    struct Case {
+        const char* argument;
+        bool holds;
+    };
+    const auto cases = std::to_array<Case>({
+        {R"(\\?\C:\study\P01\dass42result.txt)", false},
+        {"//?/C:/study/P01/dass42result.txt", false},
+        {R"(\\?\UNC\server\share\P01\dass42result.txt)", false},
+        {R"(\\?\C:\study\P0?\dass42result.txt)", true},
+        {R"(\\?\C:\study\*\dass42result.txt)", true},
+        {"study/P0?/dass42result.txt", true},
+        {"C:P0*", true},
+        {"study/P01/dass42result.txt", false},
+    });
+    for (const Case& c : cases) {
+        EXPECT_EQ(holds_wildcards(c.argument), c.holds) << c.argument;
     }
 }
 
@@ -127,6 +190,11 @@ TEST(Wildcards, APatternBecomesTheNamesItMatchesInByteOrder)
     const std::string absolute = utf8(std::filesystem::absolute("study"));
     EXPECT_EQ(expand_wildcards(absolute + "/P1?/dass42result.txt"),
               std::vector<std::string>{absolute + "/P10/dass42result.txt"});
+#ifdef _WIN32
+    const std::string long_path = R"(\\?\)" + absolute;
+    EXPECT_EQ(expand_wildcards(long_path + R"(\P1?\dass42result.txt)"),
+              std::vector<std::string>{long_path + R"(\P10\dass42result.txt)"});
+#endif
     std::filesystem::current_path(before);
 }
 

@@ -581,6 +581,23 @@ TEST(WindowsRun, OutputWithTheLongPathPrefixIsSaved)
     EXPECT_EQ(read_file(dir / "study.csv"), header + "ones.txt" + ones_row);
 }
 
+// A record in a deep folder is named with the long-path prefix: it is a
+// file to read, not a pattern, and -o never replaces it with the table.
+TEST(WindowsRun, InputWithTheLongPathPrefixIsReadAndNeverReplaced)
+{
+    const ScratchDir dir;
+    std::filesystem::create_directory(dir / "P01");
+    save_record(dir / "P01", "dass42result.txt", fixture("all_ones.in"));
+    const std::string record = R"(\\?\)" + std::filesystem::absolute(dir / "P01" / "dass42result.txt").string();
+    const Finished read = tabulate(dir.path, {record});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, header + record + ones_row);
+    const Finished refused = tabulate(dir.path, {"-o", R"(P01\dass42result.txt)", record, "other.txt"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "dass42-csv: P01\\dass42result.txt: is one of the files to read; it is left as it is\n");
+    EXPECT_EQ(read_file(dir / "P01" / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
+}
+
 TEST(WindowsRun, OutputThatIsAFileToReadIsRefusedInAnySpelling)
 {
     const std::string to_read = "is one of the files to read; it is left as it is\n";
