@@ -84,6 +84,10 @@ struct Setup {
     std::chrono::milliseconds time_limit = std::chrono::seconds(20);
 };
 
+// Whether a run can have an empty /proc (Setup::without_proc): a mount
+// namespace of its own, which needs root.
+bool can_hide_proc();
+
 #endif
 
 // Runs the built program (dass42 unless another is named) in directory, feeding input through a pipe that

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -62,10 +63,19 @@ bool set_limit(int resource, std::optional<rlim_t> bytes)
     return ::setrlimit(resource, &limit) == 0;
 }
 
-// An empty file system over /proc, seen by this process alone.
+// An empty file system over /proc, seen by this process alone: /proc made
+// private first, so that nothing mounted on it reaches the rest of the
+// system (the root itself may be no mount point, as in a chroot). Where
+// no /proc is mounted, there is nothing to hide.
 bool hide_proc()
 {
-    return ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+    if (::unshare(CLONE_NEWNS) != 0) {
+        return false;
+    }
+    if (::access("/proc/self", F_OK) != 0) {
+        return true;
+    }
+    return ::mount("none", "/proc", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
            ::mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
 }
 
@@ -74,9 +84,27 @@ bool become(const std::optional<Account>& account)
     return !account || (::setgroups(0, nullptr) == 0 && ::setgid(account->gid) == 0 && ::setuid(account->uid) == 0);
 }
 
+// The program, opened while the test's own account can reach it: the
+// folders above the build may let no other account through (a clone in
+// root's home, which is private). -1 when no other account runs it.
+int program_for_another_account(const Setup& setup)
+{
+    if (!setup.account) {
+        return -1;
+    }
+#ifdef DASS42_EMULATOR
+    // The emulator opens the program by the name it is given, as the other
+    // account: it is given the descriptor's, which it inherits.
+    return ::open(setup.program.c_str(), O_RDONLY);
+#else
+    return ::open(setup.program.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
+}
+
 [[noreturn]] void exec_in(const std::filesystem::path& directory, const Setup& setup, int stdin_fd, int stdout_fd,
                           int stderr_fd)
 {
+    const int program = program_for_another_account(setup);
     // Ignored signals stay ignored across exec, and the test ignores
     // SIGPIPE for itself.
     static_cast<void>(std::signal(SIGPIPE, SIG_DFL));
@@ -93,15 +121,26 @@ bool become(const std::optional<Account>& account)
     if (stdin_fd < 0 || stdout_fd < 0 || ::chdir(directory.c_str()) != 0 || !set_limit(RLIMIT_FSIZE, setup.file_size) ||
         ::dup2(stdin_fd, STDIN_FILENO) < 0 || ::dup2(stdout_fd, STDOUT_FILENO) < 0 ||
         ::dup2(stderr_fd, STDERR_FILENO) < 0 || (setup.without_proc && !hide_proc()) || !become(setup.account) ||
-        (!setup.refused.empty() && !refuse(setup.refused))) {
+        (!setup.refused.empty() && !refuse(setup.refused)) || (setup.account && program < 0)) {
         ::_exit(127);
     }
     for (const int fd : setup.closed) {
         ::close(fd);
     }
+#ifdef DASS42_EMULATOR
+    std::vector<std::string> words =
+        command_for(program >= 0 ? "/proc/self/fd/" + std::to_string(program) : setup.program);
+#else
     std::vector<std::string> words = command_for(setup.program);
+#endif
     words.insert(words.end(), setup.arguments.begin(), setup.arguments.end());
     std::vector<char*> argv = argv_of(words);
+#ifndef DASS42_EMULATOR
+    if (program >= 0) {
+        ::fexecve(program, argv.data(), environ);
+        ::_exit(127);
+    }
+#endif
     ::execvp(argv.front(), argv.data());
     ::_exit(127);
 }
@@ -141,6 +180,18 @@ void give(pollfd& stream, std::string_view& rest)
 }
 
 } // namespace
+
+bool can_hide_proc()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(hide_proc() ? 0 : 1);
+    }
+    int status = 0;
+    while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 Finished run_program(const std::filesystem::path& directory, const std::string& input, const Setup& setup)
 {

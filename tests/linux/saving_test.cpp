@@ -342,8 +342,8 @@ TEST(Saving, WithoutProcTheNamedTemporaryIsUsed)
 #ifdef DASS42_SANITIZED
     GTEST_SKIP() << "LeakSanitizer needs /proc to look at the program's threads";
 #endif
-    if (!running_as_root()) {
-        GTEST_SKIP() << "needs root, to mount an empty /proc in a mount namespace of its own";
+    if (!can_hide_proc()) {
+        GTEST_SKIP() << "needs root and a mount namespace of its own, to mount an empty /proc";
     }
     const ScratchDir dir;
     write_file(dir / "dass42result.txt", "earlier results");
