@@ -10,8 +10,8 @@ namespace {
 
 enum Row : std::size_t { help, version };
 inline constexpr std::array<OptionSpec, 2> table{{
-    {.long_name = "help", .short_name = '\0', .takes_file = false},
-    {.long_name = "version", .short_name = '\0', .takes_file = false},
+    {.long_name = "help", .short_name = '\0', .takes_file = false, .ends_the_command_line = true},
+    {.long_name = "version", .short_name = '\0', .takes_file = false, .ends_the_command_line = false},
 }};
 
 } // namespace

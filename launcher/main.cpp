@@ -30,8 +30,8 @@ constexpr std::string_view usage = "Usage: dass42-start\n"
 
 enum Row : std::size_t { help, version };
 inline constexpr std::array<dass42::OptionSpec, 2> table{{
-    {.long_name = "help", .short_name = '\0', .takes_file = false},
-    {.long_name = "version", .short_name = '\0', .takes_file = false},
+    {.long_name = "help", .short_name = '\0', .takes_file = false, .ends_the_command_line = true},
+    {.long_name = "version", .short_name = '\0', .takes_file = false, .ends_the_command_line = false},
 }};
 
 std::string utf8(const std::filesystem::path& path)

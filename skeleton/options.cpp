@@ -127,7 +127,8 @@ CommandLine parse_command_line(std::span<const std::string> arguments, std::span
         if (word.size() < 2 || word.front() != '-') {
             command.operands.push_back(word);
         } else if (!(word.starts_with("--") ? take_long_option(arguments, at, table, command)
-                                            : take_short_option(arguments, at, table, command))) {
+                                            : take_short_option(arguments, at, table, command)) ||
+                   table[command.options.back().option].ends_the_command_line) {
             break;
         }
     }

@@ -19,6 +19,9 @@ struct OptionSpec {
     std::string_view long_name;
     char short_name = '\0'; // none where '\0'
     bool takes_file = false;
+    // Answered whatever follows it (--help): the command line is read no
+    // further, as the GNU tools answer --help when it comes.
+    bool ends_the_command_line = false;
 };
 
 struct Given {

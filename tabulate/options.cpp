@@ -10,10 +10,10 @@ namespace {
 
 enum Row : std::size_t { output, help, version, bom };
 inline constexpr std::array<OptionSpec, 4> table{{
-    {.long_name = "output", .short_name = 'o', .takes_file = true},
-    {.long_name = "help", .short_name = '\0', .takes_file = false},
-    {.long_name = "version", .short_name = '\0', .takes_file = false},
-    {.long_name = "bom", .short_name = '\0', .takes_file = false},
+    {.long_name = "output", .short_name = 'o', .takes_file = true, .ends_the_command_line = false},
+    {.long_name = "help", .short_name = '\0', .takes_file = false, .ends_the_command_line = true},
+    {.long_name = "version", .short_name = '\0', .takes_file = false, .ends_the_command_line = false},
+    {.long_name = "bom", .short_name = '\0', .takes_file = false, .ends_the_command_line = false},
 }};
 
 } // namespace

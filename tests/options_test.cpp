@@ -39,6 +39,15 @@ TEST(Options, ArgumentsAreTakenAsTheGnuToolsTakeThem)
         {{"--vers"}, std::nullopt, {}, "", false, true},
         {{"--b", "a"}, std::nullopt, {"a"}, "", false, false, true},
         {{"-o", "x", "-o", "y"}, "y", {}, ""},
+        // The file's name runs from the first =, and may hold more.
+        {{"--output=a=b.csv"}, "a=b.csv", {}, ""},
+        {{"-oa=b.csv"}, "a=b.csv", {}, ""},
+        // --help is answered whatever follows it, as the GNU tools answer
+        // it: nothing after it is read.
+        {{"--help", "--table", "-x"}, std::nullopt, {}, "", true},
+        {{"--help", "--version"}, std::nullopt, {}, "", true, false},
+        {{"--version", "--help"}, std::nullopt, {}, "", true, true},
+        {{"--table", "--help"}, std::nullopt, {}, "unrecognized option '--table'"},
         // Refused: the first misuse is the one said.
         {{"-xyz"}, std::nullopt, {}, "invalid option -- 'x'"},
         {{"-\x1B"}, std::nullopt, {}, R"(invalid option -- '\x1b')"},

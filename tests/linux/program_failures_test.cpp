@@ -115,6 +115,8 @@ TEST(Program, ArgumentsAreAnsweredBeforeAnythingIsRead)
         {{"--help", "extra"}, 0, "Usage: dass42\n...\nSee dass42(1).\n", ""},
         {{"extra", "--help"}, 0, "Usage: dass42\n...\nSee dass42(1).\n", ""},
         {{"--version", "--help"}, 0, "Usage: dass42\n...\nSee dass42(1).\n", ""},
+        {{"--help", "--bogus"}, 0, "Usage: dass42\n...\nSee dass42(1).\n", ""},
+        {{"--bogus", "--help"}, 2, "", "dass42: unexpected argument '--bogus'\n" + refused},
         {{"--he"}, 0, "Usage: dass42\n...\nSee dass42(1).\n", ""},
         {{"--vers", "extra"}, 0, "dass42 " DASS42_VERSION "\n", ""},
         {{"--help=x"}, 2, "", "dass42: unexpected argument '--help=x'\n" + refused},

@@ -193,6 +193,12 @@ TEST(Tabulate, OptionsAreAnsweredBeforeAnythingIsRead)
         {{"--table"}, 2, "", "dass42-csv: unrecognized option '--table'\n" + try_help},
         {{"-o"}, 2, "", "dass42-csv: option '-o' requires a file\n" + try_help},
         {{"--output"}, 2, "", "dass42-csv: option '--output' requires a file\n" + try_help},
+        // --help is answered whatever follows it, nothing after it read.
+        {{"--help", "--bogus"}, 0, "Usage: dass42-csv [-o FILE | --output=FILE] [--bom] [FILE...]\n", ""},
+        {{"--help", "-o", "t.csv", "missing.txt"},
+         0,
+         "Usage: dass42-csv [-o FILE | --output=FILE] [--bom] [FILE...]\n",
+         ""},
     });
     for (const Case& c : cases) {
         const ScratchDir dir;
