@@ -7,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/system.hpp"
+
 namespace dass42 {
 
 // What became of a replacement.
@@ -51,8 +53,16 @@ struct ReplacementFile {
     std::error_code error; // the first failure, of the open or of a write
 };
 
-// Opens the replacement of target, refused as replacement_refusal says.
-ReplacementFile open_replacement(const std::filesystem::path& target);
+// What a replacement does with a symbolic link at the target's name:
+// replaces it, as a save of results does, or refuses it, as a save of
+// the table the user named does.
+enum class LinkAtTarget { replaced, refused };
+
+// Opens the replacement of target, refused as replacement_refusal says;
+// what stands there is looked at again just before the new file takes its
+// place, and refused then as refusal_of says, the link too where `link`
+// refuses it.
+ReplacementFile open_replacement(const std::filesystem::path& target, LinkAtTarget link = LinkAtTarget::replaced);
 
 // Why what stands at target may not be replaced: is_a_directory for a
 // directory, ReplacementRefusal::not_a_regular_file for anything else
@@ -77,13 +87,47 @@ void abandon_replacement(ReplacementFile& replacement);
 Replacement replace_file(const std::filesystem::path& target, std::string_view content);
 
 // What a save refuses to replace, as its error: a directory (is_a_directory)
-// or anything else that is not a regular file.
-const std::error_category& replacement_category();
+// or anything else that is not a regular file. Written here whole, since
+// the system layers below refuse with it too.
+struct ReplacementRefusalCategory : std::error_category {
+    [[nodiscard]] const char* name() const noexcept override { return "replacement"; }
+    [[nodiscard]] std::string message(int /*code*/) const override { return "not a regular file"; }
+};
+
+inline const std::error_category& replacement_category()
+{
+    static const ReplacementRefusalCategory category;
+    return category;
+}
+
 enum class ReplacementRefusal { not_a_regular_file = 1 };
-std::error_code make_error_code(ReplacementRefusal refusal);
+
+inline std::error_code make_error_code(ReplacementRefusal refusal)
+{
+    return {static_cast<int>(refusal), replacement_category()};
+}
 
 } // namespace dass42
 
 template <>
 struct std::is_error_code_enum<dass42::ReplacementRefusal> : std::true_type {
 };
+
+namespace dass42 {
+
+// Why what stands at a name, of `kind`, may not be replaced, as
+// replacement_refusal says; a symbolic link too where `link` refuses it.
+inline std::error_code refusal_of(FileKind kind, LinkAtTarget link)
+{
+    switch (kind) {
+    case FileKind::directory: return std::make_error_code(std::errc::is_a_directory);
+    case FileKind::other: return ReplacementRefusal::not_a_regular_file;
+    case FileKind::symbolic_link:
+        return link == LinkAtTarget::refused ? ReplacementRefusal::not_a_regular_file : std::error_code{};
+    case FileKind::none:
+    case FileKind::regular: break;
+    }
+    return {};
+}
+
+} // namespace dass42

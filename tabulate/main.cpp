@@ -189,7 +189,7 @@ std::optional<int> open_output(Destination& to, const std::vector<FileToRead>& f
         dass42::report({shown}, {"is one of the files to read; it is left as it is"});
         return dass42::misused;
     }
-    to.file = dass42::open_replacement(output);
+    to.file = dass42::open_replacement(output, dass42::LinkAtTarget::refused);
     if (to.file.error) {
         dass42::report({"could not save the table to ", shown}, {to.file.error.message()});
         return EXIT_FAILURE;

@@ -7,6 +7,7 @@
 
 #include "platform/new_file.hpp"
 #include "platform/replace_file.hpp"
+#include "platform/temporary_name.hpp"
 #include "support.hpp"
 
 namespace dass42 {

@@ -12,6 +12,7 @@
 #include "platform/events.hpp"
 #include "platform/replace_file.hpp"
 #include "platform/system.hpp"
+#include "platform/temporary_name.hpp"
 #include "windows/access.hpp"
 #include "windows/rename.hpp"
 #include "windows/text.hpp"
@@ -225,6 +226,7 @@ struct NewFile {
     std::wstring target;
     std::wstring temporary;
     HANDLE handle = INVALID_HANDLE_VALUE;
+    LinkAtTarget link = LinkAtTarget::replaced;
 };
 
 void AbandonNewFile::operator()(NewFile* file) const noexcept
@@ -237,10 +239,11 @@ void AbandonNewFile::operator()(NewFile* file) const noexcept
     delete file; // NOLINT(cppcoreguidelines-owning-memory): the handle's own deleter
 }
 
-NewFileHandle open_new_file(const std::filesystem::path& target, std::error_code& error)
+NewFileHandle open_new_file(const std::filesystem::path& target, LinkAtTarget link, std::error_code& error)
 {
     NewFileHandle made(new NewFile);
     made->target = target.wstring();
+    made->link = link;
     const std::wstring access = new_file_access(earlier_access(made->target), runner_sid());
     LocalMemory<PSECURITY_DESCRIPTOR> descriptor;
     if (::ConvertStringSecurityDescriptorToSecurityDescriptorW(access.c_str(), SDDL_REVISION_1, &descriptor.memory,
@@ -250,17 +253,17 @@ NewFileHandle open_new_file(const std::filesystem::path& target, std::error_code
     }
     SECURITY_ATTRIBUTES attributes{
         .nLength = sizeof(SECURITY_ATTRIBUTES), .lpSecurityDescriptor = descriptor.memory, .bInheritHandle = FALSE};
-    const std::uint64_t seed = temporary_seed();
-    for (int attempt = 0; attempt < temporary_attempts && made->handle == INVALID_HANDLE_VALUE; ++attempt) {
-        made->temporary = temporary_name(target, seed, attempt).wstring();
+    const Tried tried = try_temporary_names(target, [&](const std::filesystem::path& name) {
+        made->temporary = name.wstring();
         made->handle = ::CreateFileW(made->temporary.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, &attributes,
                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (made->handle == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) {
-            break;
+        if (made->handle != INVALID_HANDLE_VALUE) {
+            return Tried::made;
         }
-    }
-    if (made->handle == INVALID_HANDLE_VALUE) {
         error = last_error();
+        return ::GetLastError() == ERROR_FILE_EXISTS ? Tried::taken : Tried::failed;
+    });
+    if (tried != Tried::made) {
         return {};
     }
     if (!mark_for_deletion(made->handle, true)) {
@@ -290,6 +293,11 @@ Replacement commit_new_file(NewFile& file, std::error_code failure)
     const bool read_only = read_only_file(file.target);
     if (!result.error && read_only && !set_read_only(file.handle, true)) {
         result.error = last_error();
+    }
+    // What was put at the name while the file was written is refused as
+    // it would have been at the start.
+    if (!result.error) {
+        result.error = refusal_of(what_stands_at(std::filesystem::path(file.target)).kind, file.link);
     }
     if (!result.error) {
         result.error = rename_over_target(file.handle, file.target, read_only);

@@ -29,6 +29,7 @@ struct Saver {
     std::vector<std::string> inputs; // records in the directory for it to read
     std::string failed;              // how its message of a failed save starts
     std::string lost;                // how it ends, after the reason
+    std::string (*shown)();          // what is on its screen once the save has begun
 };
 
 const auto savers = std::to_array<Saver>({
@@ -39,7 +40,13 @@ const auto savers = std::to_array<Saver>({
      [] { return fixture("all_ones.dass42result.txt"); },
      {},
      "dass42: could not save results to dass42result.txt: ",
-     "; the results shown were not saved"},
+     "; the results shown were not saved",
+     // The whole result screen: a signal that waits for the save and then
+     // ends the run must not take the results from the participant.
+     [] {
+         const std::string screen = fixture("all_ones.stdout");
+         return screen.substr(0, screen.find("\nThank you for completing"));
+     }},
     {"dass42_csv",
      DASS42_CSV_PROGRAM,
      {"-o", "study.csv", "ones.txt"},
@@ -47,7 +54,8 @@ const auto savers = std::to_array<Saver>({
      [] { return header + "ones.txt" + ones_row; },
      {"ones.txt"},
      "dass42-csv: could not save the table to study.csv: ",
-     ""},
+     "",
+     [] { return std::string(); }},
 });
 
 // What a test's name says of the saver it runs.
@@ -144,6 +152,7 @@ TEST_P(SaveUnderSignal, LeavesTheEarlierFileOrTheNewOneWholeAndNothingElse)
         Traced traced(dir.path, trace({"inject=" + c.call + ":signal=" + std::to_string(c.signal) +
                                        ":when=" + std::to_string(c.when)}));
         EXPECT_TRUE(ended(traced.wait(), c.signal)) << name;
+        EXPECT_EQ(read_file(dir / "screen"), saver.shown()) << name;
         if (c.left != Left::Nothing) {
             EXPECT_EQ(read_file(dir / saver.target), c.left == Left::New ? saver.saved() : "earlier file") << name;
             expected.push_back(saver.target);

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -384,8 +386,10 @@ struct Waiting {
     pid_t pid = -1;
     Pipe in;
     Pipe out;
+    Pipe err;
 
-    Waiting(const std::filesystem::path& directory, std::vector<std::string> arguments, int ignored = 0)
+    Waiting(const std::filesystem::path& directory, std::vector<std::string> arguments, int ignored = 0,
+            std::span<const Refusal> refused = {})
     {
         std::vector<std::string> words = command_for(DASS42_CSV_PROGRAM);
         words.insert(words.end(), arguments.begin(), arguments.end());
@@ -399,7 +403,8 @@ struct Waiting {
             if (ignored != 0) {
                 static_cast<void>(std::signal(ignored, SIG_IGN));
             }
-            if (::chdir(directory.c_str()) != 0 || ::dup2(in.read_end, 0) < 0 || ::dup2(out.write_end, 1) < 0) {
+            if (::chdir(directory.c_str()) != 0 || ::dup2(in.read_end, 0) < 0 || ::dup2(out.write_end, 1) < 0 ||
+                ::dup2(err.write_end, 2) < 0 || (!refused.empty() && !refuse(refused))) {
                 ::_exit(127);
             }
             ::execvp(argv.front(), argv.data());
@@ -407,6 +412,7 @@ struct Waiting {
         }
         ::close(std::exchange(in.read_end, -1));
         ::close(std::exchange(out.write_end, -1));
+        ::close(std::exchange(err.write_end, -1));
     }
     ~Waiting()
     {
@@ -438,6 +444,42 @@ struct Waiting {
         return got;
     }
 
+    // Waits until the program waits for standard input, having opened -o's
+    // file and written the rows before; the deadline only bounds a hung run.
+    [[nodiscard]] bool reading_input() const
+    {
+        const std::string syscall = "/proc/" + std::to_string(pid) + "/syscall";
+        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+             std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
+            std::ifstream state(syscall);
+            long number = -1;
+            std::string descriptor;
+            if (state >> number >> descriptor && number == SYS_read && descriptor == "0x0") {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Gives the program a record on standard input, and ends its input.
+    void give_record_and_end()
+    {
+        const std::string record = fixture("all_ones.dass42result.txt");
+        static_cast<void>(::write(in.write_end, record.data(), record.size()));
+        ::close(std::exchange(in.write_end, -1));
+    }
+
+    // What the program said on standard error, once it has ended.
+    [[nodiscard]] std::string said() const
+    {
+        std::string text;
+        std::array<char, 4096> buffer{};
+        for (ssize_t n = 0; (n = ::read(err.read_end, buffer.data(), buffer.size())) > 0;) {
+            text.append(buffer.data(), static_cast<std::size_t>(n));
+        }
+        return text;
+    }
+
     // How the program ended.
     int wait()
     {
@@ -465,10 +507,14 @@ TEST(Tabulate, RowsReachStandardOutputAsTheyAreMade)
 
 // Signals are not held while the rows are written to -o's file: Ctrl-C,
 // or any signal that ends a program, stops a long table at once, and
-// leaves neither the table nor a temporary (the portable save's handler
-// removes the one it named); a signal ignored by whoever started the
-// program stays ignored. The program is caught waiting for standard
-// input, its first row written.
+// leaves neither the table nor a temporary (the handler of a temporary
+// named from the start removes it first: the portable save's, and the
+// Linux save's where the folder can hold no unnamed file); a signal
+// ignored by whoever started the program stays ignored. The two signals
+// the C library keeps for itself can have no handler: they are held
+// while a named temporary exists, and end the run once the table is
+// saved. The program is caught waiting for standard input, its first
+// row written.
 TEST(Tabulate, InterruptedTableLeavesNothing)
 {
     if (emulated) {
@@ -476,43 +522,143 @@ TEST(Tabulate, InterruptedTableLeavesNothing)
     }
     struct Case {
         int signal;
-        bool ignored; // by whoever started the program, which it keeps
+        bool ignored = false; // by whoever started the program, which it keeps
     };
-    for (const Case& c : {Case{SIGINT, false}, Case{SIGTERM, false}, Case{SIGHUP, false}, Case{SIGQUIT, false},
-                          Case{SIGUSR1, false}, Case{SIGHUP, true}, Case{SIGTERM, true}}) {
-        const std::string name = std::string(strsignal(c.signal)) + (c.ignored ? ", ignored" : "");
+    std::vector<Case> cases{{SIGINT},       {SIGTERM},  {SIGHUP},       {SIGQUIT},      {SIGUSR1}, {SIGSYS},
+                            {SIGIO},        {SIGPWR},   {SIGXCPU},      {32},           {33},      {SIGRTMIN},
+                            {SIGRTMIN + 5}, {SIGRTMAX}, {SIGHUP, true}, {SIGTERM, true}};
+#ifdef SIGSTKFLT
+    cases.push_back({SIGSTKFLT});
+#endif
+    std::vector<std::vector<Refusal>> folders{{}};
+    if (filters_work()) {
+        folders.push_back(no_unnamed_files);
+    }
+    for (const std::vector<Refusal>& refused : folders) {
+        for (const Case& c : cases) {
+            const std::string name = "signal " + std::to_string(c.signal) + (c.ignored ? ", ignored" : "") +
+                                     (refused.empty() ? "" : ", no unnamed file");
+            const ScratchDir dir;
+            save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+            Waiting program(dir.path, {"-o", "study.csv", "ones.txt", "-"}, c.ignored ? c.signal : 0, refused);
+            ASSERT_TRUE(program.reading_input()) << name << ": the program never waited for standard input";
+            ASSERT_EQ(::kill(program.pid, c.signal), 0);
+            program.give_record_and_end();
+            const int status = program.wait();
+            const std::string table = header + "ones.txt" + ones_row + "-" + ones_row;
+            if (c.ignored) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ": " << status;
+                EXPECT_EQ(read_file(dir / "study.csv"), table) << name;
+                EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"ones.txt", "study.csv"})) << name;
+                continue;
+            }
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << name << ": " << status;
+            // Held, a reserved signal may let the table be saved first.
+            const bool held = c.signal == 32 || c.signal == 33;
+            if (held && std::filesystem::exists(dir / "study.csv")) {
+                EXPECT_EQ(read_file(dir / "study.csv"), table) << name;
+                EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"ones.txt", "study.csv"})) << name;
+            } else {
+                EXPECT_EQ(entries(dir.path), std::vector<std::string>{"ones.txt"}) << name;
+            }
+        }
+    }
+}
+
+// What is put at -o's name while the table waits for standard input, a
+// FIFO, a device, a folder or a symbolic link, is refused as it would have
+// been at the start: it stays as it is, the save fails with status 1, and
+// no temporary is left.
+TEST(Tabulate, WhatIsPutAtTheNameWhileTheTableWaitsIsLeftAsItIs)
+{
+    if (emulated) {
+        GTEST_SKIP() << "under an emulator /proc shows the emulator's system calls, not the program's";
+    }
+    struct Case {
+        std::string put;
+        std::string why;
+    };
+    std::vector<Case> cases{
+        {"FIFO", "not a regular file"}, {"folder", "Is a directory"}, {"link", "not a regular file"}};
+    if (::geteuid() == 0) {
+        cases.push_back({"device", "not a regular file"});
+    }
+    std::vector<std::vector<Refusal>> folders{{}};
+    if (filters_work()) {
+        folders.push_back(no_unnamed_files);
+    }
+    for (const std::vector<Refusal>& refused : folders) {
+        for (const Case& c : cases) {
+            const std::string name = c.put + (refused.empty() ? "" : ", no unnamed file");
+            const ScratchDir dir;
+            save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+            Waiting program(dir.path, {"-o", "study.csv", "ones.txt", "-"}, 0, refused);
+            ASSERT_TRUE(program.reading_input()) << name << ": the program never waited for standard input";
+            const std::filesystem::path put = dir / "study.csv";
+            if (c.put == "FIFO") {
+                ASSERT_EQ(::mkfifo(put.c_str(), 0600), 0);
+            } else if (c.put == "folder") {
+                std::filesystem::create_directory(put);
+            } else if (c.put == "link") {
+                std::filesystem::create_symlink("elsewhere.csv", put);
+            } else {
+                ASSERT_EQ(::mknod(put.c_str(), S_IFCHR | 0600, ::makedev(1, 3)), 0);
+            }
+            const std::filesystem::file_type kind = std::filesystem::symlink_status(put).type();
+            program.give_record_and_end();
+            const int status = program.wait();
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << name << ": " << status;
+            EXPECT_EQ(program.said(), "dass42-csv: could not save the table to study.csv: " + c.why + "\n") << name;
+            EXPECT_EQ(std::filesystem::symlink_status(put).type(), kind) << name;
+            EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"ones.txt", "study.csv"})) << name;
+        }
+    }
+}
+
+// A signal at the named temporary's own moments still leaves nothing:
+// one as it is created waits until its handler is set, and a second one
+// that arrives while the handler runs (the same signal again, as a
+// service manager that stops twice sends it) waits until the name is
+// gone. strace sends them as the program enters those calls; the
+// handler's removal is made to fail once, interrupted, so that the second
+// signal comes before the name is gone.
+TEST(Tabulate, SignalsAtTheNamedTemporarysMomentsLeaveNothing)
+{
+    if (!strace_works() || !filters_work()) {
+        GTEST_SKIP() << "needs strace, ptrace and a seccomp filter, to send signals at the named temporary";
+    }
+    std::size_t open_of_temporary = 0;
+    {
         const ScratchDir dir;
         save_record(dir.path, "ones.txt", fixture("all_ones.in"));
-        Waiting program(dir.path, {"-o", "study.csv", "ones.txt", "-"}, c.ignored ? c.signal : 0);
-        const std::string syscall = "/proc/" + std::to_string(program.pid) + "/syscall";
-        bool reading_input = false;
-        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-             !reading_input && std::chrono::steady_clock::now() < deadline;
-             std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
-            std::ifstream state(syscall);
-            long number = -1;
-            std::string descriptor;
-            reading_input = state >> number >> descriptor && number == SYS_read && descriptor == "0x0";
-        }
-        ASSERT_TRUE(reading_input) << "the program never waited for standard input";
-        ASSERT_EQ(::kill(program.pid, c.signal), 0);
-        if (c.ignored) {
-            const std::string record = fixture("all_ones.dass42result.txt");
-            ASSERT_EQ(::write(program.in.write_end, record.data(), record.size()), static_cast<ssize_t>(record.size()));
-        }
-        ::close(std::exchange(program.in.write_end, -1));
-        const int status = program.wait();
-        if (c.ignored) {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ": " << status;
-            std::string table = header;
-            table += "ones.txt" + ones_row;
-            table += "-" + ones_row;
-            EXPECT_EQ(read_file(dir / "study.csv"), table) << name;
-            EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"ones.txt", "study.csv"})) << name;
-        } else {
-            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << name << ": " << status;
-            EXPECT_EQ(entries(dir.path), std::vector<std::string>{"ones.txt"}) << name;
-        }
+        Traced traced(dir.path, {.options = {"trace=openat"},
+                                 .refused = no_unnamed_files,
+                                 .recorded = true,
+                                 .program = DASS42_CSV_PROGRAM,
+                                 .arguments = {"-o", "study.csv", "ones.txt"}});
+        ASSERT_TRUE(ended(traced.wait(), 0, 0));
+        open_of_temporary = ordinal_of(dir.path, "openat", [](const std::string& line) {
+            return line.find("\"study.csv.") != std::string::npos && line.find("O_EXCL") != std::string::npos;
+        });
+        ASSERT_GT(open_of_temporary, 0U) << "the temporary was never opened";
+    }
+    const std::string removal = "inject=?unlink,unlinkat:signal=SIGTERM:error=EINTR:when=1";
+    const std::vector<std::vector<std::string>> cases{
+        {"inject=openat:signal=SIGTERM:when=" + std::to_string(open_of_temporary)},
+        {"inject=openat:signal=SIGTERM:when=" + std::to_string(open_of_temporary), removal},
+        {"inject=write:signal=SIGTERM:when=1", removal},
+        {"inject=write:signal=SIGINT:when=1", "inject=?unlink,unlinkat:signal=SIGHUP:error=EINTR:when=1"},
+    };
+    for (const std::vector<std::string>& options : cases) {
+        const ScratchDir dir;
+        save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+        Traced traced(dir.path, {.options = options,
+                                 .refused = no_unnamed_files,
+                                 .program = DASS42_CSV_PROGRAM,
+                                 .arguments = {"-o", "study.csv", "ones.txt"}});
+        const std::optional<int> status = traced.wait();
+        EXPECT_TRUE(ended(status, SIGTERM) || ended(status, SIGINT) || ended(status, SIGHUP)) << options.front();
+        EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"err", "ones.txt", "screen"})) << options.back();
     }
 }
 

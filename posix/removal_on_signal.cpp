@@ -1,0 +1,88 @@
+#include "posix/removal_on_signal.hpp"
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
+
+#include <unistd.h>
+
+#include "posix/differences.hpp"
+
+namespace dass42 {
+
+namespace {
+
+// What the handler reads, set before it is installed: a handler may read
+// only what is there already, and allocate nothing.
+struct PendingTemporary {
+    std::array<char, PATH_MAX> name{};
+    volatile std::sig_atomic_t named = 0;
+    bool installed = false;
+    std::array<struct sigaction, NSIG> previous{};
+    std::array<bool, NSIG> handled{};
+};
+PendingTemporary pending; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): a handler's
+
+// Every signal that ends the run is held while it runs, so that a second
+// one, or the same one again, cannot end the run before the name is gone.
+extern "C" void remove_temporary_and_end(int signal)
+{
+    if (pending.named != 0) {
+        while (::unlink(pending.name.data()) != 0 && errno == EINTR) {
+        }
+    }
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    ::sigaction(signal, &default_action, nullptr);
+    // Held in the handler, it ends the run as the handler returns.
+    ::raise(signal);
+}
+
+} // namespace
+
+void remove_on_ending_signals(const std::string& name)
+{
+    if (name.size() >= pending.name.size()) {
+        return;
+    }
+    std::memcpy(pending.name.data(), name.c_str(), name.size() + 1);
+    pending.named = 1;
+    pending.installed = true;
+    struct sigaction handler {};
+    handler.sa_handler = remove_temporary_and_end;
+    sigfillset(&handler.sa_mask);
+    handler.sa_flags = 0;
+    for (int signal = 1; signal < NSIG; ++signal) {
+        const auto at = static_cast<std::size_t>(signal);
+        pending.handled.at(at) =
+            ends_the_program(signal) && ::sigaction(signal, nullptr, &pending.previous.at(at)) == 0 &&
+            pending.previous.at(at).sa_handler != SIG_IGN && ::sigaction(signal, &handler, nullptr) == 0;
+    }
+}
+
+void stop_removing_on_signals()
+{
+    pending.named = 0;
+}
+
+void restore_ending_signals()
+{
+    if (pending.named != 0) {
+        return;
+    }
+    if (pending.installed) {
+        pending.installed = false;
+        for (int signal = 1; signal < NSIG; ++signal) {
+            const auto at = static_cast<std::size_t>(signal);
+            if (pending.handled.at(at)) {
+                ::sigaction(signal, &pending.previous.at(at), nullptr);
+            }
+        }
+    }
+    let_reserved_signals_through();
+}
+
+} // namespace dass42

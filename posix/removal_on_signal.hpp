@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+// A named temporary that lives while the program waits (a table streamed
+// from standard input) would be left behind by a signal that ends the
+// run: a handler removes its name first, then ends the run as the signal
+// would have.
+
+namespace dass42 {
+
+// Installs the handler for every signal that ends the program (but one
+// ignored as the program started, which stays ignored). Called with every
+// event held, so that none comes between the temporary's creation and its
+// handler, and with those no handler may take held from before that hold
+// (hold_reserved_signals). A name too long to keep leaves the temporary
+// to a signal.
+void remove_on_ending_signals(const std::string& name);
+
+// Once the temporary is gone or named for good, with every event held:
+// the handler no longer removes it.
+void stop_removing_on_signals();
+
+// Once that hold has ended, or where no temporary could be made: the
+// signals' actions as they were, and the reserved ones held let through,
+// to take effect now.
+void restore_ending_signals();
+
+} // namespace dass42
