@@ -8,10 +8,10 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/select.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "posix/wait_until_ready.hpp"
 
 namespace dass42 {
 
@@ -20,39 +20,6 @@ namespace {
 bool would_block()
 {
     return errno == EAGAIN || errno == EWOULDBLOCK;
-}
-
-// Waits until fd is ready for `events` (POLLIN, POLLOUT): a descriptor
-// left non-blocking by another program is waited on, not taken as broken.
-// The portable build waits with select, since macOS's poll answers
-// POLLNVAL for a terminal.
-std::error_code wait_until_ready(int fd, short events)
-{
-#ifdef DASS42_PORTABLE_POSIX
-    if (fd >= FD_SETSIZE) {
-        return std::make_error_code(std::errc::bad_file_descriptor);
-    }
-    fd_set ready;
-    FD_ZERO(&ready);
-    FD_SET(fd, &ready);
-    fd_set* const reading = events == POLLIN ? &ready : nullptr;
-    fd_set* const writing = events == POLLIN ? nullptr : &ready;
-    while (::select(fd + 1, reading, writing, nullptr, nullptr) < 0) {
-        if (errno != EINTR) {
-            return last_error();
-        }
-        FD_ZERO(&ready);
-        FD_SET(fd, &ready);
-    }
-#else
-    pollfd ready{fd, events, 0};
-    while (::poll(&ready, 1, -1) < 0) {
-        if (errno != EINTR) {
-            return last_error();
-        }
-    }
-#endif
-    return {};
 }
 
 } // namespace
@@ -66,7 +33,7 @@ ReadSome read_some(FileHandle file, std::span<char> buffer)
             return {.size = static_cast<std::size_t>(got), .error = {}};
         }
         if (would_block()) {
-            if (const std::error_code error = wait_until_ready(fd, POLLIN)) {
+            if (const std::error_code error = wait_until_ready(fd, Readiness::readable)) {
                 return {.size = 0, .error = error};
             }
         } else if (errno != EINTR) {
@@ -139,7 +106,7 @@ std::error_code write_all(FileHandle file, std::string_view bytes)
         } else if (written == 0) {
             return std::make_error_code(std::errc::io_error);
         } else if (would_block()) {
-            if (const std::error_code error = wait_until_ready(fd, POLLOUT)) {
+            if (const std::error_code error = wait_until_ready(fd, Readiness::writable)) {
                 return error;
             }
         } else if (errno != EINTR) {
