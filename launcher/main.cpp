@@ -62,7 +62,7 @@ std::filesystem::path new_session_folder(const std::filesystem::path& sessions, 
     constexpr int attempts = 100;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         std::filesystem::path folder = sessions / dass42::path_from_utf8(dass42::session_folder_name(started, attempt));
-        if (std::filesystem::create_directory(folder, error)) {
+        if (dass42::make_folder(folder, error)) {
             return folder;
         }
         if (error) {
@@ -95,7 +95,7 @@ int run(const std::vector<std::string>& arguments)
         return failed_before_the_questionnaire();
     }
     const std::filesystem::path sessions = documents / dass42::path_from_utf8(dass42::sessions_folder);
-    std::filesystem::create_directory(sessions, error);
+    static_cast<void>(dass42::make_folder(sessions, error));
     const std::filesystem::path folder = error ? std::filesystem::path() : new_session_folder(sessions, error);
     if (error) {
         dass42::report({"could not make a folder in ", dass42::Outside{utf8(sessions)}}, {error.message()});
@@ -104,7 +104,13 @@ int run(const std::vector<std::string>& arguments)
     const dass42::Ran ran = dass42::run_and_wait(dass42::beside_this_program("dass42.exe"), folder);
     // A folder is removed only while empty, as it is where the run saved
     // nothing; a record, or anything else put there, keeps it.
-    std::filesystem::remove(folder, error);
+    dass42::remove_folder_if_empty(folder);
+    if (ran.error == std::errc::filename_too_long) {
+        dass42::report({"could not start dass42 in ", dass42::Outside{utf8(folder)}},
+                       {"the folder's path is too long for Windows to run a program in; move the Documents folder to "
+                        "a shorter path"});
+        return failed_before_the_questionnaire();
+    }
     if (ran.error) {
         dass42::report({"could not start ", dass42::Outside{utf8(dass42::beside_this_program("dass42.exe"))}},
                        {ran.error.message()});

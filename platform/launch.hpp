@@ -26,6 +26,14 @@ LocalTime local_time();
 // redirected one); empty, with error set, where there is none.
 std::filesystem::path documents_folder(std::error_code& error);
 
+// Makes folder: true where it was made, false where something stood
+// there already, false with error set where it could not be made. A path
+// longer than Windows' 260 characters (Documents moved deep) is taken.
+bool make_folder(const std::filesystem::path& folder, std::error_code& error);
+
+// Removes folder if it is empty, however long its path.
+void remove_folder_if_empty(const std::filesystem::path& folder);
+
 // The program called name in the folder this program was started from.
 std::filesystem::path beside_this_program(std::string_view name);
 
@@ -36,7 +44,9 @@ struct Ran {
 
 // Starts program in folder, at the same console and with the same
 // standard streams, and waits for it to end. Ctrl+C and Ctrl+Break are
-// the program's to answer while it runs, not this one's.
+// the program's to answer while it runs, not this one's. A folder whose
+// path is too long for a working directory is given in its short form;
+// where it has none short enough, the error is filename_too_long.
 Ran run_and_wait(const std::filesystem::path& program, const std::filesystem::path& folder);
 
 } // namespace dass42

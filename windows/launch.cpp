@@ -5,6 +5,7 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/system.hpp"
@@ -21,7 +22,66 @@ BOOL WINAPI leave_to_the_program(DWORD event)
     return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? TRUE : FALSE;
 }
 
+// path as the system's file calls take it whatever its length: an
+// absolute path behind the long-path prefix \\?\, which lifts the limit
+// of 260 characters.
+std::filesystem::path long_path(const std::filesystem::path& path)
+{
+    const std::wstring& name = path.native();
+    if (!path.is_absolute() || name.starts_with(LR"(\\?\)")) {
+        return path;
+    }
+    if (name.starts_with(LR"(\\)")) {
+        return LR"(\\?\UNC\)" + name.substr(2);
+    }
+    return LR"(\\?\)" + name;
+}
+
+// A working directory CreateProcess takes: under MAX_PATH characters with
+// the backslash it adds. A longer path is given in its short form, where
+// its volume keeps short names; none where that is still too long.
+std::optional<std::wstring> working_directory(const std::filesystem::path& folder)
+{
+    const auto fits = [](const std::wstring& name) { return name.size() + 2 <= MAX_PATH; };
+    if (fits(folder.native())) {
+        return folder.native();
+    }
+    const std::wstring prefixed = long_path(folder).native();
+    const DWORD needed = ::GetShortPathNameW(prefixed.c_str(), nullptr, 0);
+    if (needed == 0) {
+        return std::nullopt;
+    }
+    std::wstring shorter(needed, L'\0');
+    const DWORD length = ::GetShortPathNameW(prefixed.c_str(), shorter.data(), needed);
+    if (length == 0 || length >= needed) {
+        return std::nullopt;
+    }
+    shorter.resize(length);
+    if (shorter.starts_with(LR"(\\?\UNC\)")) {
+        shorter.replace(0, 8, LR"(\\)");
+    } else if (shorter.starts_with(LR"(\\?\)")) {
+        shorter.erase(0, 4);
+    }
+    return fits(shorter) ? std::optional(shorter) : std::nullopt;
+}
+
 } // namespace
+
+bool make_folder(const std::filesystem::path& folder, std::error_code& error)
+{
+    if (::CreateDirectoryW(long_path(folder).c_str(), nullptr) != 0) {
+        return true;
+    }
+    if (::GetLastError() != ERROR_ALREADY_EXISTS) {
+        error = last_error();
+    }
+    return false;
+}
+
+void remove_folder_if_empty(const std::filesystem::path& folder)
+{
+    ::RemoveDirectoryW(long_path(folder).c_str());
+}
 
 LocalTime local_time()
 {
@@ -68,11 +128,15 @@ Ran run_and_wait(const std::filesystem::path& program, const std::filesystem::pa
     // The command line names the program alone, quoted: its folder may
     // hold blanks (C:\Program Files).
     std::wstring command = L"\"" + program.wstring() + L"\"";
+    const std::optional<std::wstring> directory = working_directory(folder);
+    if (!directory) {
+        return {.status = 0, .error = std::make_error_code(std::errc::filename_too_long)};
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup,
-                         &started) == 0) {
+    if (::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, directory->c_str(),
+                         &startup, &started) == 0) {
         return {.status = 0, .error = last_error()};
     }
     ::SetConsoleCtrlHandler(leave_to_the_program, TRUE);

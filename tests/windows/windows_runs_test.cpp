@@ -19,6 +19,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -335,6 +336,22 @@ TEST(WindowsRun, StudyRecipeExpandsItsWildcards)
                                  ones_row + "study/P02/dass42result.txt" + ones_row + "-" + ones_row);
 }
 
+// Letters beyond A to Z match in either case too, as Windows finds the
+// names: é* finds Élodie's folder, ω* Ωmega's.
+TEST(WindowsRun, WildcardsMatchEveryLetterInEitherCase)
+{
+    const ScratchDir dir;
+    for (const std::string folder : {"\xC3\x89lodie", "\xCE\xA9mega"}) {
+        std::filesystem::create_directories(dir / "study" / utf8_path(folder));
+        save_record(dir / "study" / utf8_path(folder), "dass42result.txt", fixture("all_ones.in"));
+    }
+    const Finished finished =
+        tabulate(dir.path, {"study\\\xC3\xA9*\\dass42result.txt", "study\\\xCF\x89*\\dass42result.txt"});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.out, header + "study\\\xC3\x89lodie\\dass42result.txt" + ones_row +
+                                "study\\\xCE\xA9mega\\dass42result.txt" + ones_row);
+}
+
 // The folders the launcher makes, under the Documents of the account the
 // tests run as.
 std::filesystem::path sessions_folder()
@@ -493,6 +510,86 @@ TEST(WindowsRun, LauncherWithoutTheQuestionnaireSaysSoAndWaits)
         << finished.err;
     EXPECT_EQ(std::ranges::count(finished.err, '\n'), 1);
     EXPECT_EQ(finished.out, "Press ENTER to close this window.\n");
+    EXPECT_EQ(sessions.made(), std::vector<std::string>{});
+}
+
+// The Documents folder moved deep, as a synced or redirected one may be:
+// for the tests' account, the registry's User Shell Folders name it, and
+// are put back as they were.
+struct MovedDocuments {
+    static constexpr const wchar_t* key = LR"(Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders)";
+    std::wstring before;
+    bool had = false;
+
+    explicit MovedDocuments(const std::wstring& folder)
+    {
+        std::wstring value(32768, L'\0');
+        auto size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+        had = ::RegGetValueW(HKEY_CURRENT_USER, key, L"Personal", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+                             nullptr, value.data(), &size) == ERROR_SUCCESS;
+        if (had) {
+            before = value.c_str();
+        }
+        set(folder);
+    }
+    ~MovedDocuments()
+    {
+        if (had) {
+            set(before);
+        } else {
+            ::RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"Personal");
+        }
+    }
+    MovedDocuments(const MovedDocuments&) = delete;
+    MovedDocuments& operator=(const MovedDocuments&) = delete;
+
+    static void set(const std::wstring& folder)
+    {
+        ::RegSetKeyValueW(HKEY_CURRENT_USER, key, L"Personal", REG_EXPAND_SZ, folder.c_str(),
+                          static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+    }
+};
+
+// With Documents moved to a path of 257 characters, a run's folder is too
+// long a path to start a program in: dass42 is started in its short form,
+// and saves there; a run that saved nothing leaves no folder, however
+// long its path.
+TEST(WindowsRun, LauncherRunsWhereDocumentsWasMovedDeep)
+{
+    const NewSessions sessions;
+    const ScratchDir dir;
+    std::wstring deep = std::filesystem::absolute(dir.path).wstring();
+    while (deep.size() < 257) {
+        deep += L"\\" + std::wstring(std::min<std::size_t>(60, 257 - deep.size() - 1), L'd');
+    }
+    ASSERT_EQ(deep.size(), 257U);
+    // wine, unlike Windows, makes such a path without the long-path prefix;
+    // the C library lists it only with it, by the system's own calls.
+    std::filesystem::create_directories(deep);
+    Finished saved;
+    Finished unfinished;
+    {
+        const MovedDocuments moved(deep);
+        saved = run_program(dir.path, fixture("all_ones.in"), {.program = DASS42_START_PROGRAM});
+        unfinished = run_program(dir.path, "Ann Lee 01/02/2015\n1 2 3\n", {.program = DASS42_START_PROGRAM});
+    }
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(unfinished.status, 1) << unfinished.err;
+    const std::wstring runs = LR"(\\?\)" + deep + LR"(\DASS-42)";
+    std::vector<std::wstring> made;
+    WIN32_FIND_DATAW found{};
+    const HANDLE listing = ::FindFirstFileW((runs + LR"(\*)").c_str(), &found);
+    ASSERT_NE(listing, INVALID_HANDLE_VALUE);
+    do {
+        if (std::wstring_view(found.cFileName) != L"." && std::wstring_view(found.cFileName) != L"..") {
+            made.emplace_back(found.cFileName);
+        }
+    } while (::FindNextFileW(listing, &found) != 0);
+    ::FindClose(listing);
+    ASSERT_EQ(made.size(), 1U);
+    ASSERT_NE(::CopyFileW((runs + L"\\" + made[0] + LR"(\dass42result.txt)").c_str(), (dir / "saved").c_str(), TRUE),
+              0);
+    EXPECT_EQ(read_file(dir / "saved"), fixture("all_ones.dass42result.txt"));
     EXPECT_EQ(sessions.made(), std::vector<std::string>{});
 }
 
