@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "windows/save_calls.hpp"
+
 namespace dass42 {
 
 namespace {
@@ -24,7 +26,7 @@ bool rename_with(void* file, const std::wstring& target, FILE_INFO_BY_HANDLE_CLA
     } else {
         rename->Flags = flags;
     }
-    return ::SetFileInformationByHandle(file, kind, rename, static_cast<DWORD>(bytes)) != 0;
+    return save_calls().set_information(file, kind, rename, static_cast<DWORD>(bytes)) != 0;
 }
 
 } // namespace

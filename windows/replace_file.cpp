@@ -15,6 +15,7 @@
 #include "platform/temporary_name.hpp"
 #include "windows/access.hpp"
 #include "windows/rename.hpp"
+#include "windows/save_calls.hpp"
 #include "windows/text.hpp"
 
 // The replacement on Windows: a temporary beside the target, created with
@@ -108,7 +109,7 @@ bool mark_for_deletion(HANDLE handle, bool marked)
 {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = marked ? TRUE : FALSE;
-    return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+    return save_calls().set_information(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
 // Renames the file open as handle to target, replacing what is there:
@@ -145,7 +146,7 @@ bool set_read_only(HANDLE handle, bool read_only)
     if (basic.FileAttributes == 0) {
         basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
     }
-    return ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != 0;
+    return save_calls().set_information(handle, FileBasicInfo, &basic, sizeof basic) != 0;
 }
 
 // Renames over a read-only target: with the flag that ignores the
@@ -284,7 +285,7 @@ Replacement commit_new_file(NewFile& file, std::error_code failure)
 {
     const EventHold held;
     Replacement result{.in_place = false, .error = failure, .leftover = {}};
-    if (!result.error && ::FlushFileBuffers(file.handle) == 0) {
+    if (!result.error && save_calls().flush(file.handle) == 0) {
         result.error = last_error();
     }
     // A read-only file is replaced by a read-only one: whoever made it so
@@ -304,7 +305,7 @@ Replacement commit_new_file(NewFile& file, std::error_code failure)
         result.in_place = !result.error;
     }
     if (result.in_place) {
-        if (::FlushFileBuffers(file.handle) == 0) {
+        if (save_calls().flush(file.handle) == 0) {
             result.error = last_error();
         }
         ::CloseHandle(std::exchange(file.handle, INVALID_HANDLE_VALUE));

@@ -1,0 +1,86 @@
+// The Windows save's flush and rename, in their order: the new file is on
+// the disk before it takes the earlier one's place, and a flush that fails
+// leaves the earlier file as it was. wine neither shows the order nor
+// fails a flush, so the save's table of calls stands in.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/replace_file.hpp"
+#include "support.hpp"
+#include "windows/save_calls.hpp"
+
+namespace dass42::test {
+namespace {
+
+// What the save called, in order: "flush", and "rename" for each rename
+// tried, whichever way.
+std::vector<std::string> calls; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): the stand-ins'
+bool flush_fails = false;       // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): the stand-ins'
+
+BOOL WINAPI recorded_flush(HANDLE file)
+{
+    calls.emplace_back("flush");
+    if (flush_fails) {
+        ::SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    }
+    return ::FlushFileBuffers(file);
+}
+
+BOOL WINAPI recorded_set_information(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID information, DWORD size)
+{
+    // FileRenameInfoEx, 22, which MinGW-w64's headers leave out.
+    if (kind == FileRenameInfo || kind == static_cast<FILE_INFO_BY_HANDLE_CLASS>(22)) {
+        calls.emplace_back("rename");
+    }
+    return ::SetFileInformationByHandle(file, kind, information, size);
+}
+
+// The save's calls recorded while it lasts, and put back as they were.
+struct Recorded {
+    SaveCalls before = save_calls();
+
+    explicit Recorded(bool failing_flush)
+    {
+        calls.clear();
+        flush_fails = failing_flush;
+        save_calls() = {.flush = recorded_flush, .set_information = recorded_set_information};
+    }
+    ~Recorded() { save_calls() = before; }
+    Recorded(const Recorded&) = delete;
+    Recorded& operator=(const Recorded&) = delete;
+};
+
+TEST(WindowsSave, TheNewFileIsFlushedBeforeItTakesTheEarlierOnesPlace)
+{
+    const ScratchDir dir;
+    write_file(dir / "result.txt", "earlier");
+    const Recorded recorded(false);
+    const Replacement saved = replace_file(dir / "result.txt", "new");
+    EXPECT_TRUE(saved.in_place && !saved.error) << saved.error.message();
+    EXPECT_EQ(read_file(dir / "result.txt"), "new");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "flush");
+    EXPECT_NE(std::ranges::find(calls, "rename"), calls.end());
+}
+
+TEST(WindowsSave, AFailedFlushLeavesTheEarlierFileAndNoTemporary)
+{
+    const ScratchDir dir;
+    write_file(dir / "result.txt", "earlier");
+    const Recorded recorded(true);
+    const Replacement saved = replace_file(dir / "result.txt", "new");
+    EXPECT_FALSE(saved.in_place);
+    EXPECT_EQ(saved.error.value(), ERROR_DISK_FULL);
+    EXPECT_EQ(std::ranges::find(calls, "rename"), calls.end());
+    EXPECT_EQ(read_file(dir / "result.txt"), "earlier");
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"result.txt"});
+}
+
+} // namespace
+} // namespace dass42::test
