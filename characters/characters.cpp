@@ -128,7 +128,8 @@ char32_t code_point(std::string_view text, std::size_t length)
 
 std::size_t characters_in(std::string_view text)
 {
-    return static_cast<std::size_t>(std::ranges::count_if(text, [](char c) { return !continues_a_character(c); }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return !continues_a_character(c); }));
 }
 
 enum class Shown { in_message, in_cell };
@@ -180,7 +181,8 @@ std::string escaped(std::string_view text, Shown shown_in, Backslash backslash)
 
 } // namespace
 
-static_assert(std::ranges::is_sorted(simple_uppercase_table, {}, &CaseMapping::from));
+static_assert(std::is_sorted(simple_uppercase_table.begin(), simple_uppercase_table.end(),
+                             [](const CaseMapping& a, const CaseMapping& b) { return a.from < b.from; }));
 
 Character first_character(std::string_view text)
 {
@@ -190,15 +192,16 @@ Character first_character(std::string_view text)
 
 char32_t simple_uppercase(char32_t code_point)
 {
-    const auto* const mapping = std::ranges::lower_bound(simple_uppercase_table, code_point, {}, &CaseMapping::from);
+    const auto mapping =
+        std::lower_bound(simple_uppercase_table.begin(), simple_uppercase_table.end(), code_point,
+                         [](const CaseMapping& mapping, char32_t point) { return mapping.from < point; });
     return mapping != simple_uppercase_table.end() && mapping->from == code_point ? mapping->to : code_point;
 }
 
 bool is_default_ignorable(char32_t code_point)
 {
-    return std::ranges::any_of(default_ignorable, [&](const CodePoints& range) {
-        return code_point >= range.first && code_point <= range.last;
-    });
+    return std::any_of(default_ignorable.begin(), default_ignorable.end(),
+                       [&](const CodePoints& range) { return code_point >= range.first && code_point <= range.last; });
 }
 
 bool holds_control(std::string_view text)

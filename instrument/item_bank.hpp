@@ -107,7 +107,7 @@ constexpr bool every_subscale_has_its_share()
     for (const Item& item : item_bank) {
         ++counts.at(static_cast<std::size_t>(item.subscale));
     }
-    return std::ranges::all_of(counts, [](std::size_t n) { return n == items_per_subscale; });
+    return std::all_of(counts.begin(), counts.end(), [](std::size_t n) { return n == items_per_subscale; });
 }
 static_assert(every_subscale_has_its_share());
 

@@ -11,7 +11,7 @@ std::optional<std::int32_t> parse_rating(std::string_view word)
         negative = word.front() == '-';
         word.remove_prefix(1);
     }
-    if (word.empty() || !std::ranges::all_of(word, [](char c) { return c >= '0' && c <= '9'; })) {
+    if (word.empty() || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
     // Dropping leading zeros first means no length of input can overflow

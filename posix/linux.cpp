@@ -131,7 +131,7 @@ std::error_code flush_to_disk(int fd)
 
 bool ends_the_program(int signal)
 {
-    return std::ranges::find(ending_signals, signal) != ending_signals.end() ||
+    return std::find(ending_signals.begin(), ending_signals.end(), signal) != ending_signals.end() ||
            (signal >= SIGRTMIN && signal <= SIGRTMAX);
 }
 

@@ -30,7 +30,8 @@ std::optional<std::size_t> long_option_named(std::string_view typed, std::span<c
 
 std::optional<std::size_t> short_option_named(char typed, std::span<const OptionSpec> table)
 {
-    const auto found = std::ranges::find(table, typed, &OptionSpec::short_name);
+    const auto found =
+        std::find_if(table.begin(), table.end(), [&](const OptionSpec& row) { return row.short_name == typed; });
     if (typed == '\0' || found == table.end()) {
         return std::nullopt;
     }
@@ -137,7 +138,8 @@ CommandLine parse_command_line(std::span<const std::string> arguments, std::span
 
 bool given(const CommandLine& command, std::size_t option)
 {
-    return std::ranges::any_of(command.options, [&](const Given& each) { return each.option == option; });
+    return std::any_of(command.options.begin(), command.options.end(),
+                       [&](const Given& each) { return each.option == option; });
 }
 
 Answer answer_to(const CommandLine& command, std::size_t help, std::size_t version)

@@ -154,7 +154,7 @@ bool reads_from(const std::filesystem::path& output, const std::vector<FileToRea
     if (!replaced) {
         return false;
     }
-    return std::ranges::any_of(files, [&](const FileToRead& file) {
+    return std::any_of(files.begin(), files.end(), [&](const FileToRead& file) {
         return (file.name == standard_input ? dass42::file_id(dass42::standard_input())
                                             : dass42::file_id(dass42::path_from_utf8(file.name))) == replaced;
     });

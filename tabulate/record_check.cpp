@@ -60,13 +60,15 @@ Responses answers_in(std::string_view rest)
 // above it).
 std::string where_it_differs(std::string_view expected, std::string_view actual)
 {
-    const auto [end, unused] = std::ranges::mismatch(expected, actual);
+    const auto [end, unused] = std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
     const auto at = static_cast<std::size_t>(end - expected.begin());
     const std::size_t line_start = expected.rfind('\n', at == 0 ? 0 : at - 1);
     const std::string_view line = expected.substr(line_start == std::string_view::npos ? 0 : line_start + 1);
     const std::string_view whole_line = line.substr(0, line.find('\n'));
     const std::string number =
-        std::to_string(static_cast<std::size_t>(std::ranges::count(expected.substr(0, at), '\n')) + 1);
+        std::to_string(static_cast<std::size_t>(
+                           std::count(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(at), '\n')) +
+                       1);
     const bool decided_by_answers = whole_line.find(" scale result is ") != std::string_view::npos ||
                                     whole_line.find(" Diagnosis: ") != std::string_view::npos;
     return "line " + number + (decided_by_answers ? " does not match the answers above it" : " differs");

@@ -193,10 +193,11 @@ std::vector<std::string> expand_wildcards(std::string_view pattern)
         std::erase_if(found, [](const std::string& typed) { return !exists(typed); });
     }
     const auto sort_key = [](std::string typed) {
-        std::ranges::replace(typed, '\\', '/');
+        std::replace(typed.begin(), typed.end(), '\\', '/');
         return typed;
     };
-    std::ranges::sort(found, [&](const std::string& a, const std::string& b) { return sort_key(a) < sort_key(b); });
+    std::sort(found.begin(), found.end(),
+              [&](const std::string& a, const std::string& b) { return sort_key(a) < sort_key(b); });
     return found;
 }
 
