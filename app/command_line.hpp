@@ -1,28 +1,20 @@
 #pragma once
 
-#include <optional>
-#include <span>
-#include <string>
+#include <array>
+#include <cstddef>
 #include <string_view>
+
+#include "skeleton/options.hpp"
+
+// dass42's command line: no operand, and --help and --version alone.
 
 namespace dass42 {
 
-enum class Request {
-    Interview, // no arguments: run the questionnaire
-    Help,      // --help
-    Version,   // --version
-};
-
-struct Arguments {
-    Request request = Request::Interview;
-    // The argument not understood: an unknown option, or the first
-    // operand; when there is one, nothing is done but to say so.
-    std::optional<std::string> unexpected;
-};
-
-// The arguments after the program's name, taken as dass42-csv takes its
-// own: --help with --version, or with operands, answers the usage.
-Arguments read_arguments(std::span<const std::string> arguments);
+enum DassOption : std::size_t { dass42_help, dass42_version };
+inline constexpr std::array<OptionSpec, 2> dass42_options{{
+    {.long_name = "help", .short_name = '\0', .takes_file = false, .ends_the_command_line = true},
+    {.long_name = "version", .short_name = '\0', .takes_file = false, .ends_the_command_line = false},
+}};
 
 inline constexpr std::string_view usage = "Usage: dass42\n"
                                           "       dass42 --help | --version\n"

@@ -8,6 +8,7 @@
 #include "app/diagnostics.hpp"
 #include "app/interview.hpp"
 #include "report/result_file.hpp"
+#include "skeleton/options.hpp"
 #include "skeleton/program.hpp"
 #include "skeleton/streams.hpp"
 
@@ -25,15 +26,15 @@ bool interview(std::istream& in, std::ostream& out, const dass42::FileInput& con
 
 int run(const std::vector<std::string>& arguments)
 {
-    const dass42::Arguments asked = dass42::read_arguments(arguments);
-    if (asked.unexpected) {
-        dass42::report_misuse({"unexpected argument '", dass42::Outside{*asked.unexpected}, "'"});
-        return dass42::misused;
-    }
-    switch (asked.request) {
-    case dass42::Request::Help: return dass42::answer_with(dass42::usage);
-    case dass42::Request::Version: return dass42::answer_with("dass42 " DASS42_VERSION "\n");
-    case dass42::Request::Interview: break;
+    const dass42::Answered asked =
+        dass42::answer_command_line(arguments, {.options = dass42::dass42_options,
+                                                .help = dass42::dass42_help,
+                                                .version = dass42::dass42_version,
+                                                .usage = dass42::usage,
+                                                .version_text = "dass42 " DASS42_VERSION "\n",
+                                                .takes_operands = false});
+    if (asked.status) {
+        return *asked.status;
     }
     dass42::FileInput console_in(dass42::standard_input());
     std::istream in(&console_in);

@@ -29,7 +29,7 @@ constexpr std::string_view usage = "Usage: dass42-start\n"
                                    "See README.txt.\n";
 
 enum Row : std::size_t { help, version };
-inline constexpr std::array<dass42::OptionSpec, 2> table{{
+inline constexpr std::array<dass42::OptionSpec, 2> options{{
     {.long_name = "help", .short_name = '\0', .takes_file = false, .ends_the_command_line = true},
     {.long_name = "version", .short_name = '\0', .takes_file = false, .ends_the_command_line = false},
 }};
@@ -75,18 +75,15 @@ std::filesystem::path new_session_folder(const std::filesystem::path& sessions, 
 
 int run(const std::vector<std::string>& arguments)
 {
-    const dass42::CommandLine command = dass42::parse_command_line(arguments, table);
-    switch (dass42::answer_to(command, help, version)) {
-    case dass42::Answer::Misuse:
-        dass42::report_misuse({"unexpected argument '", dass42::Outside{command.misused_word}, "'"});
-        return dass42::misused;
-    case dass42::Answer::Usage: return dass42::answer_with(usage);
-    case dass42::Answer::Version: return dass42::answer_with("dass42-start " DASS42_VERSION "\n");
-    case dass42::Answer::Work: break;
-    }
-    if (!command.operands.empty()) {
-        dass42::report_misuse({"unexpected argument '", dass42::Outside{command.operands.front()}, "'"});
-        return dass42::misused;
+    const dass42::Answered asked =
+        dass42::answer_command_line(arguments, {.options = options,
+                                                .help = help,
+                                                .version = version,
+                                                .usage = usage,
+                                                .version_text = "dass42-start " DASS42_VERSION "\n",
+                                                .takes_operands = false});
+    if (asked.status) {
+        return *asked.status;
     }
     std::error_code error;
     const std::filesystem::path documents = dass42::documents_folder(error);

@@ -56,12 +56,10 @@ std::optional<std::string> file_for(const std::string& word, std::size_t from, s
     return file;
 }
 
-// Keeps the first misuse, and the word it was found in; false, to stop.
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the word, then what is said of it
-bool refuse(CommandLine& command, const std::string& word, std::string misuse)
+// Keeps the first misuse; false, to stop.
+bool refuse(CommandLine& command, std::string misuse)
 {
     command.misuse = std::move(misuse);
-    command.misused_word = word;
     return false;
 }
 
@@ -77,14 +75,13 @@ bool take_long_option(std::span<const std::string> arguments, std::size_t& at, s
     const std::size_t equals = word.find('=');
     const std::optional<std::size_t> row = long_option_named(std::string_view(word).substr(2, equals - 2), table);
     if (!row || (!table[*row].takes_file && equals != std::string::npos)) {
-        return refuse(command, word,
-                      "unrecognized option '" + escaped_for_message(word, backslash_in_messages()) + "'");
+        return refuse(command, "unrecognized option '" + escaped_for_message(word, backslash_in_messages()) + "'");
     }
     Given option{.option = *row, .file = std::nullopt};
     if (table[*row].takes_file) {
         option.file = file_for(word, equals == std::string::npos ? equals : equals + 1, arguments, at);
         if (!option.file) {
-            return refuse(command, word, requires_a_file(word));
+            return refuse(command, requires_a_file(word));
         }
     }
     command.options.push_back(std::move(option));
@@ -99,14 +96,14 @@ bool take_short_option(std::span<const std::string> arguments, std::size_t& at, 
     const std::string& word = arguments[at];
     const std::optional<std::size_t> row = short_option_named(word[1], table);
     if (!row) {
-        return refuse(command, word,
+        return refuse(command,
                       "invalid option -- '" + escaped_for_message(word.substr(1, 1), backslash_in_messages()) + "'");
     }
     Given option{.option = *row, .file = std::nullopt};
     if (table[*row].takes_file) {
         option.file = file_for(word, word.size() > 2 ? 2 : std::string::npos, arguments, at);
         if (!option.file) {
-            return refuse(command, word, requires_a_file(word));
+            return refuse(command, requires_a_file(word));
         }
     }
     command.options.push_back(std::move(option));
@@ -142,15 +139,22 @@ bool given(const CommandLine& command, std::size_t option)
                        [&](const Given& each) { return each.option == option; });
 }
 
-Answer answer_to(const CommandLine& command, std::size_t help, std::size_t version)
+Answered answer_command_line(std::span<const std::string> arguments, const ProgramCommandLine& program)
 {
+    Answered answered{.command = parse_command_line(arguments, program.options), .status = std::nullopt};
+    const CommandLine& command = answered.command;
     if (!command.misuse.empty()) {
-        return Answer::Misuse;
+        report_misuse({command.misuse});
+        answered.status = misused;
+    } else if (given(command, program.help)) {
+        answered.status = answer_with(program.usage);
+    } else if (given(command, program.version)) {
+        answered.status = answer_with(program.version_text);
+    } else if (!program.takes_operands && !command.operands.empty()) {
+        report_misuse({"extra operand '", Outside{command.operands.front()}, "'"});
+        answered.status = misused;
     }
-    if (given(command, help)) {
-        return Answer::Usage;
-    }
-    return given(command, version) ? Answer::Version : Answer::Work;
+    return answered;
 }
 
 } // namespace dass42

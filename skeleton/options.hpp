@@ -10,8 +10,8 @@
 // its own options: a long option by any prefix that names it alone, its
 // file after = or in the next word; a short option's file in the rest of
 // its word or the next; options and operands in any order; "--" ending
-// the options; "-" an operand. Both programs answer --help and --version
-// the same way through it.
+// the options; "-" an operand. Every program answers --help, --version
+// and a misuse the same way through it.
 
 namespace dass42 {
 
@@ -32,10 +32,8 @@ struct Given {
 struct CommandLine {
     std::vector<Given> options;        // in the order given
     std::vector<std::string> operands; // in the order given
-    // The first misuse, in the GNU tools' words ("" if none), and the word
-    // it was found in.
+    // The first misuse, in the GNU tools' words ("" if none).
     std::string misuse;
-    std::string misused_word;
 };
 
 CommandLine parse_command_line(std::span<const std::string> arguments, std::span<const OptionSpec> table);
@@ -43,10 +41,28 @@ CommandLine parse_command_line(std::span<const std::string> arguments, std::span
 // Whether the option in row `option` of the table was given.
 bool given(const CommandLine& command, std::size_t option);
 
-// What both programs answer, in order: a misuse is refused; else --help
-// (with --version too, in either order) gives the usage, and --version the
-// version; else the program does its work.
-enum class Answer { Misuse, Usage, Version, Work };
-Answer answer_to(const CommandLine& command, std::size_t help, std::size_t version);
+// What a program's command line is, each program's own: its option table,
+// the rows of --help and --version in it, its usage and version texts,
+// and whether it takes operands.
+struct ProgramCommandLine {
+    std::span<const OptionSpec> options;
+    std::size_t help = 0;
+    std::size_t version = 0;
+    std::string_view usage;
+    std::string_view version_text;
+    bool takes_operands = false;
+};
+
+// The command line read by the program's table, and the status to end
+// with where it was answered before any work, as every program here
+// answers it: a misuse, in the GNU tools' words (an operand where none is
+// taken: "extra operand 'X'"), said with where help is, status 2; else
+// --help (with --version too, in either order) with the usage, and
+// --version with the version, written to standard output.
+struct Answered {
+    CommandLine command;
+    std::optional<int> status; // none where the program goes on to its work
+};
+Answered answer_command_line(std::span<const std::string> arguments, const ProgramCommandLine& program);
 
 } // namespace dass42

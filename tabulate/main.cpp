@@ -8,6 +8,7 @@
 
 #include "platform/replace_file.hpp"
 #include "platform/system.hpp"
+#include "skeleton/options.hpp"
 #include "skeleton/program.hpp"
 #include "skeleton/streams.hpp"
 #include "tabulate/csv_table.hpp"
@@ -199,17 +200,17 @@ std::optional<int> open_output(Destination& to, const std::vector<FileToRead>& f
 
 int run(const std::vector<std::string>& arguments)
 {
-    dass42::Options options = dass42::parse_options(arguments);
-    if (!options.misuse.empty()) {
-        dass42::report_misuse({options.misuse});
-        return dass42::misused;
+    const dass42::Answered asked =
+        dass42::answer_command_line(arguments, {.options = dass42::csv_options,
+                                                .help = dass42::csv_help,
+                                                .version = dass42::csv_version,
+                                                .usage = usage,
+                                                .version_text = "dass42-csv " DASS42_VERSION "\n",
+                                                .takes_operands = true});
+    if (asked.status) {
+        return *asked.status;
     }
-    if (options.help) {
-        return dass42::answer_with(usage);
-    }
-    if (options.version) {
-        return dass42::answer_with("dass42-csv " DASS42_VERSION "\n");
-    }
+    dass42::Options options = dass42::options_from(asked.command);
     if (options.files.empty()) {
         options.files.emplace_back(standard_input);
     }

@@ -1,22 +1,32 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
+#include "skeleton/options.hpp"
+
+// dass42-csv's command line.
+
 namespace dass42 {
 
-// What dass42-csv's command line asks for.
+enum CsvOption : std::size_t { csv_output, csv_help, csv_version, csv_bom };
+inline constexpr std::array<OptionSpec, 4> csv_options{{
+    {.long_name = "output", .short_name = 'o', .takes_file = true, .ends_the_command_line = false},
+    {.long_name = "help", .short_name = '\0', .takes_file = false, .ends_the_command_line = true},
+    {.long_name = "version", .short_name = '\0', .takes_file = false, .ends_the_command_line = false},
+    {.long_name = "bom", .short_name = '\0', .takes_file = false, .ends_the_command_line = false},
+}};
+
+// What dass42-csv's command line asks it to do.
 struct Options {
-    bool help = false;
-    bool version = false;
     bool bom = false;                  // --bom: the table starts with a UTF-8 byte-order mark
-    std::optional<std::string> output; // -o FILE, --output=FILE
+    std::optional<std::string> output; // -o FILE, --output=FILE: the last one given
     std::vector<std::string> files;    // in the order given; none means standard input
-    std::string misuse;                // what is wrong with the command line, if anything
 };
 
-Options parse_options(std::span<const std::string> arguments);
+Options options_from(const CommandLine& command);
 
 } // namespace dass42

@@ -1,4 +1,5 @@
-// dass42-csv's command line, as GNU's getopt_long takes one.
+// The command lines of the programs, as GNU's getopt_long takes one: each
+// program's table read by the one parser, and what it makes of the words.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.hpp"
+#include "skeleton/options.hpp"
 #include "tabulate/options.hpp"
 
 namespace dass42::test {
@@ -37,6 +40,8 @@ TEST(Options, ArgumentsAreTakenAsTheGnuToolsTakeThem)
         {{"a", "--", "--"}, std::nullopt, {"a", "--"}, ""},
         {{"--he"}, std::nullopt, {}, "", true},
         {{"--vers"}, std::nullopt, {}, "", false, true},
+        {{"--vers", "extra"}, std::nullopt, {"extra"}, "", false, true},
+        {{"extra", "--help"}, std::nullopt, {"extra"}, "", true},
         {{"--b", "a"}, std::nullopt, {"a"}, "", false, false, true},
         {{"-o", "x", "-o", "y"}, "y", {}, ""},
         // The file's name runs from the first =, and may hold more.
@@ -45,6 +50,7 @@ TEST(Options, ArgumentsAreTakenAsTheGnuToolsTakeThem)
         // --help is answered whatever follows it, as the GNU tools answer
         // it: nothing after it is read.
         {{"--help", "--table", "-x"}, std::nullopt, {}, "", true},
+        {{"--help", "extra"}, std::nullopt, {}, "", true},
         {{"--help", "--version"}, std::nullopt, {}, "", true, false},
         {{"--version", "--help"}, std::nullopt, {}, "", true, true},
         {{"--table", "--help"}, std::nullopt, {}, "unrecognized option '--table'"},
@@ -63,16 +69,62 @@ TEST(Options, ArgumentsAreTakenAsTheGnuToolsTakeThem)
         {{"--output=", "a"}, std::nullopt, {}, "option '--output=' requires a file"},
         {{"a", "--output"}, std::nullopt, {"a"}, "option '--output' requires a file"},
         {{"--table", "-x"}, std::nullopt, {}, "unrecognized option '--table'"},
+        // What a refused word holds is shown by its bytes where it could
+        // steer the terminal, hide, or read in another order, and a
+        // backslash doubled, so that no word passes for another.
+        {{"--a\nb"}, std::nullopt, {}, R"(unrecognized option '--a\x0ab')"},
+        {{"--a\\x0ab"}, std::nullopt, {}, R"(unrecognized option '--a\\x0ab')"},
+        {{"--help\xE2\x80\x8B"}, std::nullopt, {}, R"(unrecognized option '--help\xe2\x80\x8b')"},
+        {{"--\x1b]0;owned\x07"}, std::nullopt, {}, R"(unrecognized option '--\x1b]0;owned\x07')"},
+        {{"--\x7f\xc2\x9b\xc2\xa0\xc3\xa9"},
+         std::nullopt,
+         {},
+         "unrecognized option '--\\x7f\\xc2\\x9b\xc2\xa0\xc3\xa9'"},
+        {{"--\x9b\xe9\xc0\xaf\xed\xa0\x80|\xe2\x80\xae"
+          "21"},
+         std::nullopt,
+         {},
+         R"(unrecognized option '--\x9b\xe9\xc0\xaf\xed\xa0\x80|\xe2\x80\xae21')"},
     });
     for (const Parsed& c : cases) {
-        const Options options = parse_options(c.arguments);
+        const CommandLine command = parse_command_line(c.arguments, csv_options);
+        const Options options = options_from(command);
         const std::string name = c.arguments.front();
         EXPECT_EQ(options.output, c.output) << name;
         EXPECT_EQ(options.files, c.files) << name;
-        EXPECT_EQ(options.misuse, c.misuse) << name;
-        EXPECT_EQ(options.help, c.help) << name;
-        EXPECT_EQ(options.version, c.version) << name;
+        EXPECT_EQ(command.misuse, c.misuse) << name;
+        EXPECT_EQ(given(command, csv_help), c.help) << name;
+        EXPECT_EQ(given(command, csv_version), c.version) << name;
         EXPECT_EQ(options.bom, c.bom) << name;
+    }
+}
+
+// dass42 knows --help and --version alone, in the same words; what it
+// does with an operand is the skeleton's answer, which its runs show.
+TEST(Options, Dass42KnowsHelpAndVersionAlone)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> operands;
+        std::string misuse;
+        bool help = false;
+        bool version = false;
+    };
+    const auto cases = std::to_array<Case>({
+        {{"--he"}, {}, "", true},
+        {{"--vers", "extra"}, {"extra"}, "", false, true},
+        {{"--", "--help"}, {"--help"}, ""},
+        {{"-"}, {"-"}, ""},
+        {{"--bom"}, {}, "unrecognized option '--bom'"},
+        {{"-o", "t.csv"}, {}, "invalid option -- 'o'"},
+        {{"--help=x"}, {}, "unrecognized option '--help=x'"},
+    });
+    for (const Case& c : cases) {
+        const CommandLine command = parse_command_line(c.arguments, dass42_options);
+        EXPECT_EQ(command.operands, c.operands) << c.arguments.front();
+        EXPECT_EQ(command.misuse, c.misuse) << c.arguments.front();
+        EXPECT_EQ(given(command, dass42_help), c.help) << c.arguments.front();
+        EXPECT_EQ(given(command, dass42_version), c.version) << c.arguments.front();
     }
 }
 

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -105,16 +109,54 @@ TEST(Program, SecondRunOverwritesTheFirst)
     EXPECT_EQ(read_file(dir / "dass42result.txt"), fixture("all_ones.dass42result.txt"));
 }
 
-// The usage says what the program does, with what file and statuses.
-TEST(Program, HelpNamesTheResultFileAndTheExitStatuses)
+// The exit statuses a program's usage lists, a line "  N  ..." each
+// under "Exit status:".
+std::set<int> statuses_in_usage(const std::string& usage)
 {
-    const ScratchDir dir;
-    const Finished finished = run_program(dir.path, "", {.arguments = {"--help"}});
-    for (const std::string said :
-         {"dass42 --help | --version", "DASS-42", "dass42result.txt",
-          "Exit status:\n  0  all 42 statements were answered", "  1  the questionnaire was not completed",
-          "or this usage or the version could not be written", "  2  an argument was not understood"}) {
-        EXPECT_NE(finished.out.find(said), std::string::npos) << said;
+    std::set<int> statuses;
+    std::istringstream lines(usage.substr(usage.find("Exit status:")));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 3 && line.starts_with("  ") && std::isdigit(static_cast<unsigned char>(line[2])) != 0 &&
+            line.substr(3, 2) == "  ") {
+            statuses.insert(line[2] - '0');
+        }
+    }
+    return statuses;
+}
+
+// The exit statuses its manual page lists under EXIT STATUS, a ".B N"
+// after each ".TP".
+std::set<int> statuses_in_manual(const std::string& page)
+{
+    std::set<int> statuses;
+    const std::size_t start = page.find(".SH EXIT STATUS\n");
+    std::istringstream lines(page.substr(start, page.find("\n.SH ", start + 1) - start));
+    bool tagged = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (tagged && line.size() == 4 && line.starts_with(".B ") &&
+            std::isdigit(static_cast<unsigned char>(line[3]))) {
+            statuses.insert(line[3] - '0');
+        }
+        tagged = line == ".TP";
+    }
+    return statuses;
+}
+
+// The usage each program prints and its manual page promise the same exit
+// statuses: 0, 1 and 2, each said in both.
+TEST(Program, UsageAndManualPromiseTheSameExitStatuses)
+{
+    struct Program {
+        std::string program;
+        std::string page;
+    };
+    for (const Program& p : {Program{DASS42_PROGRAM, "dass42.1"}, Program{DASS42_CSV_PROGRAM, "dass42-csv.1"}}) {
+        const ScratchDir dir;
+        const Finished help = run_program(dir.path, "", {.program = p.program, .arguments = {"--help"}});
+        ASSERT_EQ(help.status, 0) << p.page;
+        const std::string page = read_file(std::filesystem::path(DASS42_SOURCE_DIR) / "man" / p.page);
+        EXPECT_EQ(statuses_in_usage(help.out), (std::set<int>{0, 1, 2})) << p.page;
+        EXPECT_EQ(statuses_in_manual(page), (std::set<int>{0, 1, 2})) << p.page;
     }
 }
 

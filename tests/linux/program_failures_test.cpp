@@ -103,44 +103,31 @@ TEST(Program, ArgumentsAreAnsweredBeforeAnythingIsRead)
         std::string err;
     };
     const std::string refused = "Try 'dass42 --help' for more information.\n";
+    // The parser's and the message's rows are in process; these are what
+    // the program itself answers.
     const auto cases = std::to_array<Case>({
         {{"--help"}, 0, "Usage: dass42\n...\nSee dass42(1).\n", ""},
         {{"--version"}, 0, "dass42 " DASS42_VERSION "\n", ""},
-        {{"-x"}, 2, "", "dass42: unexpected argument '-x'\n" + refused},
-        {{"--helpx"}, 2, "", "dass42: unexpected argument '--helpx'\n" + refused},
-        {{"answers.txt"}, 2, "", "dass42: unexpected argument 'answers.txt'\n" + refused},
+        {{"-x"}, 2, "", "dass42: invalid option -- 'x'\n" + refused},
+        {{"--helpx"}, 2, "", "dass42: unrecognized option '--helpx'\n" + refused},
+        {{"answers.txt"}, 2, "", "dass42: extra operand 'answers.txt'\n" + refused},
         // As the GNU tools answer, and as dass42-csv does: --help wins over
-        // operands and over --version, in either order; a long option may
-        // be abbreviated while it names one alone.
-        {{"--help", "extra"}, 0, "Usage: dass42\n...\nSee dass42(1).\n", ""},
+        // operands, over --version and over what follows it; --version
+        // over operands.
         {{"extra", "--help"}, 0, "Usage: dass42\n...\nSee dass42(1).\n", ""},
         {{"--version", "--help"}, 0, "Usage: dass42\n...\nSee dass42(1).\n", ""},
         {{"--help", "--bogus"}, 0, "Usage: dass42\n...\nSee dass42(1).\n", ""},
-        {{"--bogus", "--help"}, 2, "", "dass42: unexpected argument '--bogus'\n" + refused},
-        {{"--he"}, 0, "Usage: dass42\n...\nSee dass42(1).\n", ""},
+        {{"--bogus", "--help"}, 2, "", "dass42: unrecognized option '--bogus'\n" + refused},
         {{"--vers", "extra"}, 0, "dass42 " DASS42_VERSION "\n", ""},
-        {{"--help=x"}, 2, "", "dass42: unexpected argument '--help=x'\n" + refused},
-        {{"--", "--help"}, 2, "", "dass42: unexpected argument '--help'\n" + refused},
-        {{"-"}, 2, "", "dass42: unexpected argument '-'\n" + refused},
-        // Control characters are shown by their bytes and a backslash
-        // doubled, so no argument steers the terminal or passes for another.
-        {{"a\nb"}, 2, "", "dass42: unexpected argument 'a\\x0ab'\n" + refused},
-        // Nor can an invisible character make one argument look like another.
-        {{"--help\xE2\x80\x8B"}, 2, "", "dass42: unexpected argument '--help\\xe2\\x80\\x8b'\n" + refused},
-        {{"a\\x0ab"}, 2, "", "dass42: unexpected argument 'a\\\\x0ab'\n" + refused},
-        {{"\x1b]0;owned\x07"}, 2, "", "dass42: unexpected argument '\\x1b]0;owned\\x07'\n" + refused},
-        {{"\x7f\xc2\x9b\xc2\xa0\xc3\xa9"},
-         2,
-         "",
-         "dass42: unexpected argument '\\x7f\\xc2\\x9b\xc2\xa0\xc3\xa9'\n" + refused},
-        // So are bytes outside UTF-8 (a lone C1 byte, Latin-1, an overlong
-        // form, a surrogate) and a bidirectional override, which would
-        // make the message read in another order.
+        {{"--", "--help"}, 2, "", "dass42: extra operand '--help'\n" + refused},
+        // An operand is shown as an option is: by its bytes where it could
+        // steer the terminal or read in another order.
+        {{"a\nb"}, 2, "", "dass42: extra operand 'a\\x0ab'\n" + refused},
         {{"\x9b\xe9\xc0\xaf\xed\xa0\x80|\xe2\x80\xae"
           "21"},
          2,
          "",
-         "dass42: unexpected argument '\\x9b\\xe9\\xc0\\xaf\\xed\\xa0\\x80|\\xe2\\x80\\xae21'\n" + refused},
+         "dass42: extra operand '\\x9b\\xe9\\xc0\\xaf\\xed\\xa0\\x80|\\xe2\\x80\\xae21'\n" + refused},
     });
     for (const Case& c : cases) {
         const ScratchDir dir;

@@ -37,7 +37,7 @@ TEST(Writes, EachMessageLineIsOneWrite)
         std::string err;
     };
     const auto cases = std::to_array<Case>({
-        {DASS42_PROGRAM, {"-x"}, "dass42: unexpected argument '-x'\nTry 'dass42 --help' for more information.\n"},
+        {DASS42_PROGRAM, {"-x"}, "dass42: invalid option -- 'x'\nTry 'dass42 --help' for more information.\n"},
         {DASS42_CSV_PROGRAM,
          {"one.txt", "two.txt"},
          "dass42-csv: one.txt: No such file or directory\ndass42-csv: two.txt: No such file or directory\n"},
