@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef __linux__
 #include <sys/resource.h>
 #include <sys/types.h>
 
@@ -46,7 +46,7 @@ struct Setup {
     std::chrono::milliseconds time_limit = std::chrono::seconds(60);
 };
 
-#else
+#elif defined(__linux__)
 
 // Where the program's standard output goes.
 enum class Output {

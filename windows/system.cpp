@@ -1,4 +1,5 @@
 #include "platform/system.hpp"
+#include "platform/windows_names.hpp"
 
 #include <windows.h>
 
@@ -141,61 +142,6 @@ std::optional<FileId> id_of(HANDLE handle)
     return FileId{.device = info.dwVolumeSerialNumber, .inode = index.QuadPart};
 }
 
-bool is_separator(wchar_t c)
-{
-    return c == L'\\' || c == L'/';
-}
-
-// Whether the last part of name is one of the devices Windows finds in
-// every folder (NUL, CON, COM1, ...), in any case, with any extension and
-// with blanks before it: Windows reads "nul .csv" as NUL too.
-bool names_a_device_in_every_folder(std::wstring_view name)
-{
-    const std::size_t last = name.find_last_of(L"\\/");
-    std::wstring stem(name.substr(last == std::wstring_view::npos ? 0 : last + 1));
-    stem.resize(std::min(stem.size(), stem.find(L'.')));
-    while (!stem.empty() && stem.back() == L' ') {
-        stem.pop_back();
-    }
-    for (wchar_t& c : stem) {
-        c = static_cast<wchar_t>(std::towupper(c));
-    }
-    if (stem == L"NUL" || stem == L"CON" || stem == L"PRN" || stem == L"AUX" || stem == L"CONIN$" ||
-        stem == L"CONOUT$") {
-        return true;
-    }
-    // COM1 to COM9, and COM¹, COM², COM³, which Windows takes for ports too.
-    constexpr std::wstring_view port_numbers = L"123456789\u00B9\u00B2\u00B3";
-    return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT")) &&
-           port_numbers.find(stem[3]) != std::wstring_view::npos;
-}
-
-// Whether name leads to something other than a file or folder however it
-// is spelled: a device in every folder; a device path, after \\.\ or,
-// unless a drive or a share follows, after \\?\ ; or a colon after the
-// drive, which names a device (NUL:) or a stream inside a file (t.csv:x).
-bool names_no_file(const std::filesystem::path& path)
-{
-    std::wstring_view name = path.native();
-    if (name.size() >= 4 && is_separator(name[0]) && is_separator(name[1]) && (name[2] == L'.' || name[2] == L'?') &&
-        is_separator(name[3])) {
-        if (name[2] == L'.') {
-            return true;
-        }
-        name.remove_prefix(4);
-        const bool drive = name.size() >= 3 && std::iswalpha(name[0]) != 0 && name[1] == L':' && is_separator(name[2]);
-        const bool share = name.size() >= 4 && std::towupper(name[0]) == L'U' && std::towupper(name[1]) == L'N' &&
-                           std::towupper(name[2]) == L'C' && is_separator(name[3]);
-        if (!drive && !share) {
-            return true;
-        }
-    }
-    if (name.size() >= 2 && std::iswalpha(name[0]) != 0 && name[1] == L':') {
-        name.remove_prefix(2);
-    }
-    return name.find(L':') != std::wstring_view::npos || names_a_device_in_every_folder(name);
-}
-
 } // namespace
 
 void open_standard_streams()
@@ -317,7 +263,7 @@ std::optional<FileId> file_id(FileHandle file)
 
 StandingFile what_stands_at(const std::filesystem::path& path)
 {
-    if (names_no_file(path)) {
+    if (names_no_file(path.native())) {
         return {.kind = FileKind::other, .link_target = {}};
     }
     const DWORD attributes = ::GetFileAttributesW(path.c_str());

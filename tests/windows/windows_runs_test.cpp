@@ -616,54 +616,18 @@ void expect_refused(const std::vector<RefusedOutput>& cases)
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"P01"});
 }
 
+// A few of the spellings the rule over names takes for no file (its
+// table runs in process, on every system), and a folder.
 TEST(WindowsRun, OutputThatIsADeviceOrAFolderIsRefused)
 {
-    const std::string device = "not a regular file; it is left as it is\n";
+    const std::string refused = "not a regular file; it is left as it is\n";
     expect_refused({
-        {"NUL", "dass42-csv: NUL: " + device},
-        {"nul.csv", "dass42-csv: nul.csv: " + device},
-        {"CON", "dass42-csv: CON: " + device},
-        {"COM1", "dass42-csv: COM1: " + device},
-        {"LPT9.txt", "dass42-csv: LPT9.txt: " + device},
-        {"P01", "dass42-csv: P01: " + device},
+        {"NUL", "dass42-csv: NUL: " + refused},
+        {"COM1:", "dass42-csv: COM1:: " + refused},
+        {R"(\\.\NUL)", R"(dass42-csv: \\.\NUL: )" + refused},
+        {"t.csv:x", "dass42-csv: t.csv:x: " + refused},
+        {"P01", "dass42-csv: P01: " + refused},
     });
-}
-
-// Windows finds its devices under many more spellings, and a colon after
-// the drive names a stream inside a file: none is a file to replace.
-TEST(WindowsRun, OutputThatIsADeviceUnderAnySpellingIsRefused)
-{
-    const std::string device = "not a regular file; it is left as it is\n";
-    std::vector<RefusedOutput> cases;
-    for (const std::string output : {
-             "NUL:",
-             "CON:",
-             "COM1:",
-             "nul.",
-             "con..",
-             "NUL .csv",
-             "Aux",
-             "prn.csv.",
-             "CONIN$",
-             "conout$.txt",
-             "COM\u00B9",
-             "lpt\u00B3.csv",
-             R"(P01\NUL)",
-             "P01/com9.csv",
-             R"(\\.\NUL)",
-             "//./COM1",
-             R"(\\.\C:\t.csv)",
-             R"(\\?\GLOBALROOT\Device\Null)",
-             "t.csv:x",
-             "t.csv::$DATA",
-             R"(P01\t.csv:x)",
-         }) {
-        std::string err = "dass42-csv: ";
-        err += output;
-        err += ": " + device;
-        cases.push_back({output, err});
-    }
-    expect_refused(cases);
 }
 
 // The long-path prefix before a drive is a file's name like another.
