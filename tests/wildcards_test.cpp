@@ -51,7 +51,7 @@ TEST(Wildcards, OneNameMatchesAsAShellMatchesIt)
         {"\xC3\xA9*", "\xC3\x89t", true},
         {"\xC3\x89lo*", "\xC3\xA9lodie", true},
         {"\xCF\x89*", "\xCE\xA9mega", true},
-        {"\xD0\x96?", "\xD0\xB6" "a", true},
+        {"\xD0\x96?", "\xD0\xB6o", true},
         {"stra\xC3\x9F?", "STRASSE", false},
         {"\xC3\xA9*", "e", false},
         {"\xC3\xA9*", "\xC3\xA8", false},
