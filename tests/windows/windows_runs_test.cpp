@@ -528,7 +528,7 @@ struct MovedDocuments {
         had = ::RegGetValueW(HKEY_CURRENT_USER, key, L"Personal", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
                              nullptr, value.data(), &size) == ERROR_SUCCESS;
         if (had) {
-            before = value.c_str();
+            before = value.substr(0, value.find(L'\0'));
         }
         set(folder);
     }
