@@ -2,6 +2,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/command_line.hpp"
@@ -13,6 +14,8 @@
 #include "skeleton/streams.hpp"
 
 namespace {
+
+constexpr std::string_view version_text = "dass42 " DASS42_VERSION "\n";
 
 // The questionnaire, and why it stopped if it did not finish.
 bool interview(std::istream& in, std::ostream& out, const dass42::FileInput& console_in)
@@ -26,13 +29,12 @@ bool interview(std::istream& in, std::ostream& out, const dass42::FileInput& con
 
 int run(const std::vector<std::string>& arguments)
 {
-    const dass42::Answered asked =
-        dass42::answer_command_line(arguments, {.options = dass42::dass42_options,
-                                                .help = dass42::dass42_help,
-                                                .version = dass42::dass42_version,
-                                                .usage = dass42::usage,
-                                                .version_text = "dass42 " DASS42_VERSION "\n",
-                                                .takes_operands = false});
+    const dass42::Answered asked = dass42::answer_command_line(arguments, {.options = dass42::dass42_options,
+                                                                           .help = dass42::dass42_help,
+                                                                           .version = dass42::dass42_version,
+                                                                           .usage = dass42::usage,
+                                                                           .version_text = version_text,
+                                                                           .takes_operands = false});
     if (asked.status) {
         return *asked.status;
     }

@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr std::string_view version_text = "dass42-start " DASS42_VERSION "\n";
+
 constexpr std::string_view usage = "Usage: dass42-start\n"
                                    "       dass42-start --help | --version\n"
                                    "\n"
@@ -75,13 +77,12 @@ std::filesystem::path new_session_folder(const std::filesystem::path& sessions, 
 
 int run(const std::vector<std::string>& arguments)
 {
-    const dass42::Answered asked =
-        dass42::answer_command_line(arguments, {.options = options,
-                                                .help = help,
-                                                .version = version,
-                                                .usage = usage,
-                                                .version_text = "dass42-start " DASS42_VERSION "\n",
-                                                .takes_operands = false});
+    const dass42::Answered asked = dass42::answer_command_line(arguments, {.options = options,
+                                                                           .help = help,
+                                                                           .version = version,
+                                                                           .usage = usage,
+                                                                           .version_text = version_text,
+                                                                           .takes_operands = false});
     if (asked.status) {
         return *asked.status;
     }

@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr std::string_view version_text = "dass42-csv " DASS42_VERSION "\n";
+
 constexpr std::string_view standard_input = "-";
 
 constexpr std::string_view usage = "Usage: dass42-csv [-o FILE | --output=FILE] [--bom] [FILE...]\n"
@@ -200,13 +202,12 @@ std::optional<int> open_output(Destination& to, const std::vector<FileToRead>& f
 
 int run(const std::vector<std::string>& arguments)
 {
-    const dass42::Answered asked =
-        dass42::answer_command_line(arguments, {.options = dass42::csv_options,
-                                                .help = dass42::csv_help,
-                                                .version = dass42::csv_version,
-                                                .usage = usage,
-                                                .version_text = "dass42-csv " DASS42_VERSION "\n",
-                                                .takes_operands = true});
+    const dass42::Answered asked = dass42::answer_command_line(arguments, {.options = dass42::csv_options,
+                                                                           .help = dass42::csv_help,
+                                                                           .version = dass42::csv_version,
+                                                                           .usage = usage,
+                                                                           .version_text = version_text,
+                                                                           .takes_operands = true});
     if (asked.status) {
         return *asked.status;
     }
