@@ -192,8 +192,9 @@ Character first_character(std::string_view text)
 
 char32_t simple_uppercase(char32_t code_point)
 {
-    const auto mapping = std::lower_bound(simple_uppercase_table.begin(), simple_uppercase_table.end(), code_point,
-                                          [](const CaseMapping& row, char32_t point) { return row.from < point; });
+    const auto* const mapping =
+        std::lower_bound(simple_uppercase_table.begin(), simple_uppercase_table.end(), code_point,
+                         [](const CaseMapping& row, char32_t point) { return row.from < point; });
     return mapping != simple_uppercase_table.end() && mapping->from == code_point ? mapping->to : code_point;
 }
 

@@ -44,7 +44,7 @@ inline std::filesystem::path temporary_name(const std::filesystem::path& target,
     constexpr std::size_t suffix_length = 6;
     // Whether unit continues a character begun before it: a UTF-8
     // continuation byte, or the second half of a UTF-16 surrogate pair.
-    const auto continues = [](Unit unit) {
+    const auto continues = [](auto unit) {
         if constexpr (sizeof(Unit) == 1) {
             constexpr auto continuation_mask = 0xC0U;
             constexpr auto continuation = 0x80U;

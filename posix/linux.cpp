@@ -37,7 +37,8 @@ constexpr std::array ending_signals{SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGALR
 constexpr int first_realtime = 32;
 
 // The kernel's signal set: 64 signals, in words of the processor's size.
-using KernelSet = std::array<unsigned long, 64 / (CHAR_BIT * sizeof(unsigned long))>;
+constexpr std::size_t kernel_signals = 64;
+using KernelSet = std::array<unsigned long, kernel_signals / (CHAR_BIT * sizeof(unsigned long))>;
 constexpr unsigned word_bits = CHAR_BIT * sizeof(unsigned long);
 
 // The reserved signals this hold blocked, a bit each (signal 1 the lowest).
@@ -51,6 +52,7 @@ std::uint64_t bit_of(int signal)
 // Changes the kernel's signal mask through the system call, since the C
 // library's own calls leave its reserved signals out; what was held
 // before goes to old.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): how, then which signals
 bool change_mask(int how, std::uint64_t signals, std::uint64_t& old)
 {
     KernelSet given{};

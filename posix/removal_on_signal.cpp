@@ -38,7 +38,7 @@ extern "C" void remove_temporary_and_end(int signal)
     sigemptyset(&default_action.sa_mask);
     ::sigaction(signal, &default_action, nullptr);
     // Held in the handler, it ends the run as the handler returns.
-    ::raise(signal);
+    static_cast<void>(::raise(signal));
 }
 
 } // namespace
