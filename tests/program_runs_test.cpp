@@ -134,7 +134,7 @@ std::set<int> statuses_in_manual(const std::string& page)
     bool tagged = false;
     for (std::string line; std::getline(lines, line);) {
         if (tagged && line.size() == 4 && line.starts_with(".B ") &&
-            std::isdigit(static_cast<unsigned char>(line[3]))) {
+            std::isdigit(static_cast<unsigned char>(line[3])) != 0) {
             statuses.insert(line[3] - '0');
         }
         tagged = line == ".TP";

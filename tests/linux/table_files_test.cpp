@@ -545,7 +545,9 @@ TEST(Tabulate, InterruptedTableLeavesNothing)
             ASSERT_EQ(::kill(program.pid, c.signal), 0);
             program.give_record_and_end();
             const int status = program.wait();
-            const std::string table = header + "ones.txt" + ones_row + "-" + ones_row;
+            std::string table = header;
+            table += "ones.txt" + ones_row;
+            table += "-" + ones_row;
             if (c.ignored) {
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ": " << status;
                 EXPECT_EQ(read_file(dir / "study.csv"), table) << name;
