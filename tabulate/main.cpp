@@ -14,6 +14,7 @@
 #include "tabulate/csv_table.hpp"
 #include "tabulate/options.hpp"
 #include "tabulate/record_check.hpp"
+#include "tabulate/summary.hpp"
 #include "tabulate/wildcards.hpp"
 
 namespace {
@@ -22,7 +23,7 @@ constexpr std::string_view version_text = "dass42-csv " DASS42_VERSION "\n";
 
 constexpr std::string_view standard_input = "-";
 
-constexpr std::string_view usage = "Usage: dass42-csv [-o FILE | --output=FILE] [--bom] [FILE...]\n"
+constexpr std::string_view usage = "Usage: dass42-csv [-o FILE | --output=FILE] [--bom | --summary] [FILE...]\n"
                                    "       dass42-csv --help | --version\n"
                                    "\n"
                                    "Turns result files saved by dass42 into one CSV table: a header row, then\n"
@@ -35,12 +36,16 @@ constexpr std::string_view usage = "Usage: dass42-csv [-o FILE | --output=FILE] 
                                    "                     you, instead of to standard output\n"
                                    "      --bom          start the table with a UTF-8 byte-order mark, which\n"
                                    "                     Excel needs to read it as UTF-8\n"
+                                   "      --summary      write the study's figures instead of the table: how\n"
+                                   "                     many took part, each subscale's mean, deviation,\n"
+                                   "                     median, range and Cronbach's alpha, and how many\n"
+                                   "                     fall in each band\n"
                                    "\n"
                                    "Exit status:\n"
-                                   "  0  every file made a row and the table was written\n"
+                                   "  0  every file made a row and the table (or the summary) was written\n"
                                    "  1  a file was refused; or no file made a row, and FILE of -o is left as\n"
-                                   "     it was; or the table (or this usage, or the version) could not be\n"
-                                   "     written\n"
+                                   "     it was; or the table (the summary, this usage, or the version) could\n"
+                                   "     not be written\n"
                                    "  2  an option was not understood, or FILE of -o is not a regular file or\n"
                                    "     is one of the files to read: it is left as it is, and nothing is read\n"
                                    "\n"
@@ -75,18 +80,17 @@ std::vector<FileToRead> files_to_read(const std::vector<std::string>& arguments)
     return files;
 }
 
-// Reads the named file, or standard input for "-", and makes its row if
-// it is a record; otherwise says why it is none. `bytes` is the buffer
-// every file is read into, kept between files.
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
-bool tabulate(const std::string& name, std::string& row, std::string& bytes)
+// Reads the named file, or standard input for "-", and gives its record
+// if it is one; otherwise says why it is none. `bytes` is the buffer every
+// file is read into, kept between files.
+std::optional<dass42::Record> read_record(const std::string& name, std::string& bytes)
 {
     const bool is_standard_input = name == standard_input;
     const dass42::Opened opened = is_standard_input ? dass42::Opened{.file = dass42::standard_input(), .error = {}}
                                                     : dass42::open_to_read(dass42::path_from_utf8(name));
     if (opened.error) {
         dass42::report({dass42::Outside{name}}, {opened.error.message()});
-        return false;
+        return std::nullopt;
     }
     bytes.clear();
     // One byte more than the largest record tells a longer file apart
@@ -97,15 +101,13 @@ bool tabulate(const std::string& name, std::string& row, std::string& bytes)
     }
     if (error) {
         dass42::report({dass42::Outside{name}}, {error.message()});
-        return false;
+        return std::nullopt;
     }
     const dass42::Checked checked = dass42::check_record(bytes);
-    if (!checked.record) {
+    if (!checked.refusal.empty()) {
         dass42::report({dass42::Outside{name}}, {checked.refusal});
-        return false;
     }
-    dass42::append_row(row, name, *checked.record);
-    return true;
+    return checked.record;
 }
 
 // Where the table goes as its rows are made: standard output, each row
@@ -113,7 +115,8 @@ bool tabulate(const std::string& name, std::string& row, std::string& bytes)
 // it is whole.
 struct Destination {
     std::optional<std::string> output;
-    bool earlier = false; // a file stood at output's name
+    std::string_view what = "table"; // what is written, in messages: the table or the summary
+    bool earlier = false;            // a file stood at output's name
     dass42::ReplacementFile file;
     dass42::FileOutput screen{dass42::standard_output()};
 };
@@ -138,13 +141,14 @@ bool finish_output(Destination& to, bool any_row)
         if (to.earlier) {
             dass42::report({"no file made a row; ", dass42::Outside{*to.output}, " is left as it was"});
         } else {
-            dass42::report({"no file made a row; no table was written to ", dass42::Outside{*to.output}});
+            dass42::report({"no file made a row; no ", to.what, " was written to ", dass42::Outside{*to.output}});
         }
         return false;
     }
-    return dass42::report_save(dass42::error_output(),
-                               {.could_not_save = "could not save the table to ", .saved = "table saved to "},
-                               *to.output, dass42::commit_replacement(to.file));
+    const std::string could_not_save = "could not save the " + std::string(to.what) + " to ";
+    const std::string saved = std::string(to.what) + " saved to ";
+    return dass42::report_save(dass42::error_output(), {.could_not_save = could_not_save, .saved = saved}, *to.output,
+                               dass42::commit_replacement(to.file));
 }
 
 // Whether output is one of the files to read, by whatever name: replacing
@@ -194,7 +198,7 @@ std::optional<int> open_output(Destination& to, const std::vector<FileToRead>& f
     }
     to.file = dass42::open_replacement(output, dass42::LinkAtTarget::refused);
     if (to.file.error) {
-        dass42::report({"could not save the table to ", shown}, {to.file.error.message()});
+        dass42::report({"could not save the ", to.what, " to ", shown}, {to.file.error.message()});
         return EXIT_FAILURE;
     }
     return std::nullopt;
@@ -212,11 +216,16 @@ int run(const std::vector<std::string>& arguments)
         return *asked.status;
     }
     dass42::Options options = dass42::options_from(asked.command);
+    if (options.bom && options.summary) {
+        // The mark is for a spreadsheet that reads the table.
+        dass42::report_misuse({"option '--bom' goes with the table, not with '--summary'"});
+        return dass42::misused;
+    }
     if (options.files.empty()) {
         options.files.emplace_back(standard_input);
     }
     const std::vector<FileToRead> files = files_to_read(options.files);
-    Destination to{.output = options.output, .file = {}};
+    Destination to{.output = options.output, .what = options.summary ? "summary" : "table", .file = {}};
     if (to.output) {
         if (const std::optional<int> refused = open_output(to, files)) {
             return *refused;
@@ -228,20 +237,36 @@ int run(const std::vector<std::string>& arguments)
         // system's code page.
         row = "\xEF\xBB\xBF";
     }
-    dass42::append_header(row);
-    put(to, row);
+    if (!options.summary) {
+        dass42::append_header(row);
+        put(to, row);
+    }
+    dass42::StudyTally study;
     std::string bytes;
     bool every_file_a_row = true;
-    bool any_row = false;
     for (const FileToRead& file : files) {
-        row.clear();
         if (file.matched_nothing) {
             dass42::report({dass42::Outside{file.name}}, {"No such file or directory"});
         }
-        const bool made = !file.matched_nothing && tabulate(file.name, row, bytes);
-        every_file_a_row = every_file_a_row && made;
-        any_row = any_row || made;
-        put(to, row);
+        const std::optional<dass42::Record> record =
+            file.matched_nothing ? std::nullopt : read_record(file.name, bytes);
+        every_file_a_row = every_file_a_row && record;
+        if (!record) {
+            continue;
+        }
+        dass42::add_record(study, *record);
+        if (!options.summary) {
+            row.clear();
+            dass42::append_row(row, file.name, *record);
+            put(to, row);
+        }
+    }
+    const bool any_row = study.participants > 0;
+    if (options.summary && any_row) {
+        put(to, dass42::summary_text(study));
+    }
+    if (options.summary && !any_row && !to.output) {
+        dass42::report({"no file made a row; no summary was written"});
     }
     const bool written = to.output ? finish_output(to, any_row) : dass42::close_standard_output(to.screen);
     return every_file_a_row && written ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -11,6 +11,8 @@ Options options_from(const CommandLine& command)
             options.output = option.file;
         } else if (option.option == csv_bom) {
             options.bom = true;
+        } else if (option.option == csv_summary) {
+            options.summary = true;
         }
     }
     return options;

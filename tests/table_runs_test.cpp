@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,58 @@ TEST(Tabulate, RecordsSavedByRelease100GiveTheirKnownRows)
     EXPECT_EQ(finished.status, 0) << finished.err;
     EXPECT_EQ(finished.err, "");
     EXPECT_EQ(finished.out, fixture("records-1.0.0.csv"));
+}
+
+// The fields of the summary's line that starts with `name`, split at
+// blanks, a band's "2 (67%)" kept whole.
+std::vector<std::string> summary_line(const std::string& summary, const std::string& name)
+{
+    std::istringstream lines(summary);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(name + " ")) {
+            std::istringstream words(line.substr(name.size()));
+            std::vector<std::string> fields;
+            for (std::string word; words >> word;) {
+                if (word.starts_with("(")) {
+                    fields.back() += " " + word;
+                } else {
+                    fields.push_back(word);
+                }
+            }
+            return fields;
+        }
+    }
+    return {};
+}
+
+// A study's summary: the ones' record (every total 14) named twice makes
+// two participants, the mixed one (22, 20 and 10) a third. Worked by hand:
+// Depression 14, 22, 14: mean 16.67, deviation sqrt(64/3) = 4.62; Anxiety
+// 14, 20, 14: mean 16, deviation sqrt(12) = 3.46; Stress 14, 10, 14: mean
+// 12.67, deviation sqrt(16/3) = 2.31.
+TEST(Tabulate, SummaryGivesTheStudysFiguresAndBands)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    save_record(dir.path, "mixed.txt", fixture("mixed.in"));
+    const Finished finished = tabulate(dir.path, {"--summary", "ones.txt", "mixed.txt", "ones.txt"});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    EXPECT_TRUE(finished.out.starts_with("participants: 3\n")) << finished.out;
+    const auto first_five = [&](const std::string& name) {
+        std::vector<std::string> fields = summary_line(finished.out, name);
+        fields.resize(5);
+        return fields;
+    };
+    EXPECT_EQ(first_five("Depression"), (std::vector<std::string>{"16.67", "4.62", "14", "14", "22"}));
+    EXPECT_EQ(first_five("Anxiety"), (std::vector<std::string>{"16.00", "3.46", "14", "14", "20"}));
+    EXPECT_EQ(first_five("Stress"), (std::vector<std::string>{"12.67", "2.31", "14", "10", "14"}));
+    const auto none = "0 (0%)";
+    EXPECT_EQ(summary_line(finished.out, "Normal"), (std::vector<std::string>{none, none, "1 (33%)"}));
+    EXPECT_EQ(summary_line(finished.out, "Mild"), (std::vector<std::string>{none, none, "2 (67%)"}));
+    EXPECT_EQ(summary_line(finished.out, "Moderate"), (std::vector<std::string>{"2 (67%)", "2 (67%)", none}));
+    EXPECT_EQ(summary_line(finished.out, "Severe"), (std::vector<std::string>{"1 (33%)", none, none}));
+    EXPECT_EQ(summary_line(finished.out, "Extremely Severe"), (std::vector<std::string>{none, "1 (33%)", none}));
 }
 
 } // namespace

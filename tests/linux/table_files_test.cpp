@@ -189,17 +189,22 @@ TEST(Tabulate, OptionsAreAnsweredBeforeAnythingIsRead)
     };
     const std::string try_help = "Try 'dass42-csv --help' for more information.\n";
     const auto cases = std::to_array<Case>({
-        {{"--help"}, 0, "Usage: dass42-csv [-o FILE | --output=FILE] [--bom] [FILE...]\n", ""},
+        {{"--help"}, 0, "Usage: dass42-csv [-o FILE | --output=FILE] [--bom | --summary] [FILE...]\n", ""},
         {{"--version"}, 0, "dass42-csv " DASS42_VERSION "\n", ""},
         {{"-x"}, 2, "", "dass42-csv: invalid option -- 'x'\n" + try_help},
         {{"--table"}, 2, "", "dass42-csv: unrecognized option '--table'\n" + try_help},
         {{"-o"}, 2, "", "dass42-csv: option '-o' requires a file\n" + try_help},
         {{"--output"}, 2, "", "dass42-csv: option '--output' requires a file\n" + try_help},
+        // The byte-order mark is for a spreadsheet reading the table.
+        {{"--summary", "--bom"},
+         2,
+         "",
+         "dass42-csv: option '--bom' goes with the table, not with '--summary'\n" + try_help},
         // --help is answered whatever follows it, nothing after it read.
-        {{"--help", "--bogus"}, 0, "Usage: dass42-csv [-o FILE | --output=FILE] [--bom] [FILE...]\n", ""},
+        {{"--help", "--bogus"}, 0, "Usage: dass42-csv [-o FILE | --output=FILE] [--bom | --summary] [FILE...]\n", ""},
         {{"--help", "-o", "t.csv", "missing.txt"},
          0,
-         "Usage: dass42-csv [-o FILE | --output=FILE] [--bom] [FILE...]\n",
+         "Usage: dass42-csv [-o FILE | --output=FILE] [--bom | --summary] [FILE...]\n",
          ""},
     });
     for (const Case& c : cases) {
@@ -662,6 +667,40 @@ TEST(Tabulate, SignalsAtTheNamedTemporarysMomentsLeaveNothing)
         EXPECT_TRUE(ended(status, SIGTERM) || ended(status, SIGINT) || ended(status, SIGHUP)) << options.front();
         EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"err", "ones.txt", "screen"})) << options.back();
     }
+}
+
+// The summary takes the table's files, refusals and -o rules: a file that
+// is no record is named and the rest summarised, status 1; with no record
+// at all nothing is written, not even "participants: 0", and -o's file is
+// left as it was; -o's summary is private and whole.
+TEST(Tabulate, SummaryKeepsTheTablesRulesForFilesAndOutput)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    write_file(dir / "empty.txt", "");
+    const Finished refused = tabulate(dir.path, {"--summary", "ones.txt", "empty.txt"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "dass42-csv: empty.txt: empty\n");
+    EXPECT_TRUE(refused.out.starts_with("participants: 1\n")) << refused.out;
+
+    const Finished nothing = tabulate(dir.path, {"--summary", "empty.txt"});
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_EQ(nothing.out, "");
+    EXPECT_EQ(nothing.err, "dass42-csv: empty.txt: empty\ndass42-csv: no file made a row; no summary was written\n");
+
+    write_file(dir / "study.txt", "earlier summary");
+    const Finished kept = tabulate(dir.path, {"--summary", "-o", "study.txt", "empty.txt"});
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_EQ(kept.err, "dass42-csv: empty.txt: empty\ndass42-csv: no file made a row; study.txt is left as it was\n");
+    EXPECT_EQ(read_file(dir / "study.txt"), "earlier summary");
+
+    std::filesystem::remove(dir / "study.txt");
+    const Finished saved = tabulate(dir.path, {"--summary", "-o", "study.txt", "ones.txt"}, "", {.umask = 022});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(saved.out, "");
+    EXPECT_TRUE(read_file(dir / "study.txt").starts_with("participants: 1\n"));
+    EXPECT_EQ(mode_of(dir / "study.txt"), 0600);
+    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"empty.txt", "ones.txt", "study.txt"}));
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "instrument/item_bank.hpp"
+#include "instrument/scoring.hpp"
+#include "tabulate/record_check.hpp"
+
+// A study at a glance: how many took part, where each subscale stands
+// (mean, spread, median, range and Cronbach's alpha over its items), and
+// how many fall in each band. Kept as integer sums and a count per total,
+// so that every figure follows exactly, in one pass, in memory that does
+// not grow with the study.
+
+namespace dass42 {
+
+inline constexpr std::size_t highest_total = items_per_subscale * 3;
+
+// One subscale's sums over the records so far.
+struct SubscaleTally {
+    std::array<std::uint64_t, highest_total + 1> with_total{};    // how many had each total
+    std::array<std::uint64_t, items_per_subscale> item_sum{};     // each item's answers summed
+    std::array<std::uint64_t, items_per_subscale> item_squares{}; // and their squares
+    std::uint64_t total_sum = 0;
+    std::uint64_t total_squares = 0;
+    std::array<std::uint64_t, band_count> in_band{};
+};
+
+// The study's sums, a subscale each in the table's order (Depression,
+// Anxiety, Stress).
+struct StudyTally {
+    std::uint64_t participants = 0;
+    std::array<SubscaleTally, subscale_count> subscales{};
+};
+
+// Counts the record in.
+void add_record(StudyTally& study, const Record& record);
+
+// The summary's text: "participants: N"; a line for each subscale, its
+// name then mean, standard deviation, median, minimum, maximum and alpha;
+// a line for each band, its name then each subscale's count and share.
+// Figures are rounded half away from zero from their exact values, and
+// one not defined (a deviation of one participant) is "-".
+std::string summary_text(const StudyTally& study);
+
+} // namespace dass42
