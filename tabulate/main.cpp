@@ -204,6 +204,43 @@ std::optional<int> open_output(Destination& to, const std::vector<FileToRead>& f
     return std::nullopt;
 }
 
+// Reads every file in turn, each record counted into the study and, for
+// the table, its row put out as it is made; whether every file was one.
+bool read_every_file(const std::vector<FileToRead>& files, const dass42::Options& options, Destination& to,
+                     dass42::StudyTally& study)
+{
+    std::string row;
+    if (options.bom) {
+        // What Excel needs to read a CSV file as UTF-8 rather than in the
+        // system's code page.
+        row = "\xEF\xBB\xBF";
+    }
+    if (!options.summary) {
+        dass42::append_header(row);
+        put(to, row);
+    }
+    std::string bytes;
+    bool every_file_a_row = true;
+    for (const FileToRead& file : files) {
+        if (file.matched_nothing) {
+            dass42::report({dass42::Outside{file.name}}, {"No such file or directory"});
+        }
+        const std::optional<dass42::Record> record =
+            file.matched_nothing ? std::nullopt : read_record(file.name, bytes);
+        every_file_a_row = every_file_a_row && record;
+        if (!record) {
+            continue;
+        }
+        dass42::add_record(study, *record);
+        if (!options.summary) {
+            row.clear();
+            dass42::append_row(row, file.name, *record);
+            put(to, row);
+        }
+    }
+    return every_file_a_row;
+}
+
 int run(const std::vector<std::string>& arguments)
 {
     const dass42::Answered asked = dass42::answer_command_line(arguments, {.options = dass42::csv_options,
@@ -231,36 +268,8 @@ int run(const std::vector<std::string>& arguments)
             return *refused;
         }
     }
-    std::string row;
-    if (options.bom) {
-        // What Excel needs to read a CSV file as UTF-8 rather than in the
-        // system's code page.
-        row = "\xEF\xBB\xBF";
-    }
-    if (!options.summary) {
-        dass42::append_header(row);
-        put(to, row);
-    }
     dass42::StudyTally study;
-    std::string bytes;
-    bool every_file_a_row = true;
-    for (const FileToRead& file : files) {
-        if (file.matched_nothing) {
-            dass42::report({dass42::Outside{file.name}}, {"No such file or directory"});
-        }
-        const std::optional<dass42::Record> record =
-            file.matched_nothing ? std::nullopt : read_record(file.name, bytes);
-        every_file_a_row = every_file_a_row && record;
-        if (!record) {
-            continue;
-        }
-        dass42::add_record(study, *record);
-        if (!options.summary) {
-            row.clear();
-            dass42::append_row(row, file.name, *record);
-            put(to, row);
-        }
-    }
+    const bool every_file_a_row = read_every_file(files, options, to, study);
     const bool any_row = study.participants > 0;
     if (options.summary && any_row) {
         put(to, dass42::summary_text(study));

@@ -16,6 +16,9 @@ struct Wide {
     std::uint64_t low = 0;
 };
 
+// Figures are given in hundredths.
+constexpr std::uint64_t hundred = 100;
+
 constexpr unsigned half_bits = 32;
 constexpr std::uint64_t half_mask = 0xFFFF'FFFFULL;
 
@@ -25,6 +28,7 @@ Wide wide(std::uint64_t value)
 }
 
 // a times b, whole.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a product's factors may be swapped
 Wide product(std::uint64_t a, std::uint64_t b)
 {
     const std::uint64_t a_low = a & half_mask;
@@ -71,6 +75,7 @@ bool is_zero(Wide a)
 }
 
 // a divided by b (not zero), rounded down: long division, a bit at a time.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): dividend, then divisor, as written
 Wide quotient(Wide a, Wide b)
 {
     constexpr unsigned bits = 128;
@@ -129,8 +134,7 @@ Wide spread(std::uint64_t n, std::uint64_t sum_of_values, std::uint64_t sum_of_s
 
 std::string mean(const SubscaleTally& tally, std::uint64_t n)
 {
-    constexpr std::uint64_t per_unit = 100;
-    return hundredths(rounded(product(tally.total_sum, per_unit), wide(n)), false);
+    return hundredths(rounded(product(tally.total_sum, hundred), wide(n)), false);
 }
 
 // The sample deviation, sqrt(spread / (n (n - 1))), in hundredths: the
@@ -141,7 +145,7 @@ std::string deviation(const SubscaleTally& tally, std::uint64_t n)
     if (n < 2) {
         return "-";
     }
-    const Wide scaled = product(spread(n, tally.total_sum, tally.total_squares), 4 * 100 * 100);
+    const Wide scaled = product(spread(n, tally.total_sum, tally.total_squares), 4 * hundred * hundred);
     const Wide pairs = product(n, n - 1);
     const auto reaches = [&](std::uint64_t r) {
         return r == 0 || !less(scaled, product(pairs, (2 * r - 1) * (2 * r - 1)));
@@ -149,7 +153,7 @@ std::string deviation(const SubscaleTally& tally, std::uint64_t n)
     const double guess = std::sqrt(static_cast<double>(tally.total_squares) / static_cast<double>(n - 1) -
                                    static_cast<double>(tally.total_sum) * static_cast<double>(tally.total_sum) /
                                        (static_cast<double>(n) * static_cast<double>(n - 1)));
-    auto r = static_cast<std::uint64_t>(std::max(0.0, std::round(guess * 100)));
+    auto r = static_cast<std::uint64_t>(std::max(0.0, std::round(guess * static_cast<double>(hundred))));
     while (reaches(r + 1)) {
         ++r;
     }
@@ -210,14 +214,13 @@ std::string alpha(const SubscaleTally& tally, std::uint64_t n)
     constexpr std::uint64_t k = items_per_subscale;
     const bool below_zero = less(total, items);
     const Wide gap = below_zero ? difference(items, total) : difference(total, items);
-    return hundredths(rounded(product(gap, 100 * k), product(total, k - 1)), below_zero);
+    return hundredths(rounded(product(gap, hundred * k), product(total, k - 1)), below_zero);
 }
 
 // count of n as a whole percentage, rounded half away from zero.
 std::string share(std::uint64_t count, std::uint64_t n)
 {
-    constexpr std::uint64_t percent = 100;
-    return std::to_string(count) + " (" + decimal(rounded(product(count, percent), wide(n))) + "%)";
+    return std::to_string(count) + " (" + decimal(rounded(product(count, hundred), wide(n))) + "%)";
 }
 
 void append_padded(std::string& text, std::string_view field, std::size_t width)

@@ -196,6 +196,7 @@ TEST(Summary, BandsCountEachParticipantAsDass42RatesThem)
         {27, 20, 34},
     }};
     std::vector<Record> records;
+    records.reserve(totals.size());
     for (const auto& row : totals) {
         records.push_back(record_of(total(row[0]), total(row[1]), total(row[2])));
     }

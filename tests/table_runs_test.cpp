@@ -195,7 +195,7 @@ TEST(Tabulate, SummaryGivesTheStudysFiguresAndBands)
     EXPECT_EQ(first_five("Depression"), (std::vector<std::string>{"16.67", "4.62", "14", "14", "22"}));
     EXPECT_EQ(first_five("Anxiety"), (std::vector<std::string>{"16.00", "3.46", "14", "14", "20"}));
     EXPECT_EQ(first_five("Stress"), (std::vector<std::string>{"12.67", "2.31", "14", "10", "14"}));
-    const auto none = "0 (0%)";
+    const std::string none = "0 (0%)";
     EXPECT_EQ(summary_line(finished.out, "Normal"), (std::vector<std::string>{none, none, "1 (33%)"}));
     EXPECT_EQ(summary_line(finished.out, "Mild"), (std::vector<std::string>{none, none, "2 (67%)"}));
     EXPECT_EQ(summary_line(finished.out, "Moderate"), (std::vector<std::string>{"2 (67%)", "2 (67%)", none}));
