@@ -10,6 +10,7 @@
 
 #include "app/command_line.hpp"
 #include "skeleton/options.hpp"
+#include "skeleton/program.hpp"
 #include "tabulate/options.hpp"
 
 namespace dass42::test {
@@ -73,7 +74,13 @@ TEST(Options, ArgumentsAreTakenAsTheGnuToolsTakeThem)
         // steer the terminal, hide, or read in another order, and a
         // backslash doubled, so that no word passes for another.
         {{"--a\nb"}, std::nullopt, {}, R"(unrecognized option '--a\x0ab')"},
-        {{"--a\\x0ab"}, std::nullopt, {}, R"(unrecognized option '--a\\x0ab')"},
+        // A typed backslash is doubled where it separates no names, so that
+        // it cannot pass for an escaped byte; on Windows it stays a path's.
+        {{"--a\\x0ab"},
+         std::nullopt,
+         {},
+         backslash_in_messages() == Backslash::doubled ? R"(unrecognized option '--a\\x0ab')"
+                                                       : R"(unrecognized option '--a\x0ab')"},
         {{"--help\xE2\x80\x8B"}, std::nullopt, {}, R"(unrecognized option '--help\xe2\x80\x8b')"},
         {{"--\x1b]0;owned\x07"}, std::nullopt, {}, R"(unrecognized option '--\x1b]0;owned\x07')"},
         {{"--\x7f\xc2\x9b\xc2\xa0\xc3\xa9"},
