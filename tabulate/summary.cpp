@@ -120,9 +120,16 @@ std::string decimal(Wide value)
 std::string hundredths(Wide value, bool below_zero)
 {
     std::string digits = decimal(value);
-    digits.insert(0, std::max<std::size_t>(0, 3 - std::min<std::size_t>(3, digits.size())), '0');
-    digits.insert(digits.size() - 2, ".");
-    return below_zero && !is_zero(value) ? "-" + digits : digits;
+    if (digits.size() < 3) {
+        digits.insert(0, 3 - digits.size(), '0');
+    }
+    // Built up in parts, which GCC 12's -Wrestrict does not misread in an
+    // optimised build as it does an insertion.
+    std::string shown = below_zero && !is_zero(value) ? "-" : "";
+    shown.append(digits, 0, digits.size() - 2);
+    shown += '.';
+    shown.append(digits, digits.size() - 2, 2);
+    return shown;
 }
 
 // n times the sum of squares less the square of the sum: the sum of the
