@@ -57,10 +57,12 @@ std::optional<std::wstring> working_directory(const std::filesystem::path& folde
         return std::nullopt;
     }
     shorter.resize(length);
-    if (shorter.starts_with(LR"(\\?\UNC\)")) {
-        shorter.replace(0, 8, LR"(\\)");
-    } else if (shorter.starts_with(LR"(\\?\)")) {
-        shorter.erase(0, 4);
+    constexpr std::wstring_view share_prefix = LR"(\\?\UNC\)";
+    constexpr std::wstring_view long_prefix = LR"(\\?\)";
+    if (shorter.starts_with(share_prefix)) {
+        shorter.replace(0, share_prefix.size(), LR"(\\)");
+    } else if (shorter.starts_with(long_prefix)) {
+        shorter.erase(0, long_prefix.size());
     }
     return fits(shorter) ? std::optional(shorter) : std::nullopt;
 }
@@ -123,6 +125,7 @@ std::filesystem::path beside_this_program(std::string_view name)
     return std::filesystem::path(path).parent_path() / path_from_utf8(name);
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the program, then where it runs, as the header says
 Ran run_and_wait(const std::filesystem::path& program, const std::filesystem::path& folder)
 {
     // The command line names the program alone, quoted: its folder may

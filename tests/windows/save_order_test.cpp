@@ -19,6 +19,10 @@ namespace {
 
 // What the save called, in order: "flush", and "rename" for each rename
 // tried, whichever way.
+// The failure a full disk gives, Windows' own macro.
+// NOLINTNEXTLINE(readability-uppercase-literal-suffix,cert-dcl16-c)
+constexpr DWORD disk_full = ERROR_DISK_FULL;
+
 std::vector<std::string> calls; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): the stand-ins'
 bool flush_fails = false;       // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): the stand-ins'
 
@@ -26,7 +30,7 @@ BOOL WINAPI recorded_flush(HANDLE file)
 {
     calls.emplace_back("flush");
     if (flush_fails) {
-        ::SetLastError(ERROR_DISK_FULL);
+        ::SetLastError(disk_full);
         return FALSE;
     }
     return ::FlushFileBuffers(file);
@@ -76,7 +80,7 @@ TEST(WindowsSave, AFailedFlushLeavesTheEarlierFileAndNoTemporary)
     const Recorded recorded(true);
     const Replacement saved = replace_file(dir / "result.txt", "new");
     EXPECT_FALSE(saved.in_place);
-    EXPECT_EQ(saved.error.value(), ERROR_DISK_FULL);
+    EXPECT_EQ(saved.error.value(), static_cast<int>(disk_full));
     EXPECT_EQ(std::ranges::find(calls, "rename"), calls.end());
     EXPECT_EQ(read_file(dir / "result.txt"), "earlier");
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"result.txt"});
