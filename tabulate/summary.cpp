@@ -244,12 +244,12 @@ void add_record(StudyTally& study, const Record& record)
     for (std::size_t column = 0; column < column_order.size(); ++column) {
         const Subscale subscale = column_order.at(column);
         SubscaleTally& tally = study.subscales.at(column);
-        const auto total = static_cast<std::uint64_t>(dass42::total(record.scores, subscale));
-        ++tally.with_total.at(total);
+        const std::int32_t score = dass42::total(record.scores, subscale);
+        const auto total = static_cast<std::uint64_t>(score);
+        ++tally.with_total.at(static_cast<std::size_t>(score));
         tally.total_sum += total;
         tally.total_squares += total * total;
-        ++tally.in_band.at(
-            static_cast<std::size_t>(classify_severity(subscale, dass42::total(record.scores, subscale))));
+        ++tally.in_band.at(static_cast<std::size_t>(classify_severity(subscale, score)));
         const std::array<int, items_per_subscale> items = subscale_items(subscale);
         for (std::size_t item = 0; item < items.size(); ++item) {
             const auto given = static_cast<std::uint64_t>(answer(record.responses, items.at(item)));
