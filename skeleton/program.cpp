@@ -131,10 +131,10 @@ bool report_save(std::ostream& err, const SaveWords& words, std::string_view nam
     if (save.in_place && save.error) {
         report(err, {words.saved, Outside{name}, ", but the directory could not be flushed"}, {save.error.message()});
     } else if (save.error && save.leftover.empty()) {
-        report(err, {words.could_not_save, Outside{name}}, {save.error.message(), words.lost});
+        report(err, {words.could_not_save, Outside{name}}, {save.error.message(), words.lost, words.besides});
     } else if (save.error) {
         report(err, {words.could_not_save, Outside{name}},
-               {save.error.message(), "; a copy remains as ", Outside{save.leftover}});
+               {save.error.message(), "; a copy remains as ", Outside{save.leftover}, words.besides});
     }
     return save.in_place && !save.error;
 }

@@ -90,6 +90,9 @@ struct SaveWords {
     // What a failed save that left no copy means to whoever reads it, after
     // the reason ("; the results shown were not saved"); may be empty.
     std::string_view lost = {};
+    // What else the run saved, said after a failure, whichever it was
+    // ("; the table was saved to T"); may be empty.
+    std::string_view besides = {};
 };
 
 // What became of a save to `name`, said on err where it failed or the

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "characters/characters.hpp"
 #include "platform/replace_file.hpp"
 #include "platform/system.hpp"
 #include "skeleton/options.hpp"
@@ -14,6 +15,7 @@
 #include "tabulate/csv_table.hpp"
 #include "tabulate/options.hpp"
 #include "tabulate/record_check.hpp"
+#include "tabulate/study_report.hpp"
 #include "tabulate/summary.hpp"
 #include "tabulate/wildcards.hpp"
 
@@ -112,10 +114,10 @@ std::optional<dass42::Record> read_record(const std::string& name, std::string& 
 
 // Where the table goes as its rows are made: standard output, each row
 // as it is made, or the file -o names, which takes the table's place once
-// it is whole.
+// it is whole. The report's file is one too, made at the end.
 struct Destination {
     std::optional<std::string> output;
-    std::string_view what = "table"; // what is written, in messages: the table or the summary
+    std::string_view what = "table"; // what is written, in messages: the table, the summary or the report
     bool earlier = false;            // a file stood at output's name
     dass42::ReplacementFile file;
     dass42::FileOutput screen{dass42::standard_output()};
@@ -131,24 +133,83 @@ void put(Destination& to, std::string_view text)
     }
 }
 
-// Puts the table in the -o file's place. A run that made no row leaves
-// the earlier table as it was: a header alone replacing it would lose a
-// study's table to a mistyped name.
-bool finish_output(Destination& to, bool any_row)
+// What became of a file destination when no file made a row: it is left
+// as it was, since a header alone, or a study of nobody, replacing it
+// would lose a study's work to a mistyped name.
+std::string left_alone(const Destination& to)
 {
-    if (!any_row) {
-        dass42::abandon_replacement(to.file);
-        if (to.earlier) {
-            dass42::report({"no file made a row; ", dass42::Outside{*to.output}, " is left as it was"});
-        } else {
-            dass42::report({"no file made a row; no ", to.what, " was written to ", dass42::Outside{*to.output}});
+    const std::string shown = dass42::escaped_for_message(*to.output, dass42::backslash_in_messages());
+    return to.earlier ? shown + " is left as it was" : "no " + std::string(to.what) + " was written to " + shown;
+}
+
+// Says, once, that no file made a row and what became of each
+// destination; an earlier file at any of them is left as it was.
+void report_no_row(Destination& to, Destination& report_to, bool summary)
+{
+    std::vector<std::string> phrases;
+    for (Destination* destination : {&to, &report_to}) {
+        if (destination->output) {
+            dass42::abandon_replacement(destination->file);
+            phrases.push_back(left_alone(*destination));
+        } else if (destination == &to && summary) {
+            phrases.emplace_back("no summary was written");
         }
-        return false;
     }
-    const std::string could_not_save = "could not save the " + std::string(to.what) + " to ";
-    const std::string saved = std::string(to.what) + " saved to ";
-    return dass42::report_save(dass42::error_output(), {.could_not_save = could_not_save, .saved = saved}, *to.output,
-                               dass42::commit_replacement(to.file));
+    if (phrases.empty()) {
+        return;
+    }
+    std::string said = "no file made a row";
+    for (const std::string& phrase : phrases) {
+        said += "; " + phrase;
+    }
+    dass42::report({said});
+}
+
+dass42::SaveWords words_for(const Destination& to, std::string_view besides, std::string& could_not_save,
+                            std::string& saved)
+{
+    could_not_save = "could not save the " + std::string(to.what) + " to ";
+    saved = std::string(to.what) + " saved to ";
+    return {.could_not_save = could_not_save, .saved = saved, .besides = besides};
+}
+
+// "; the table was saved to T": said beside the other's failure, so that
+// the message tells which was saved and which was not.
+std::string also_saved(const Destination& to, const dass42::Replacement& save)
+{
+    if (!to.output || !save.in_place) {
+        return {};
+    }
+    return "; the " + std::string(to.what) + " was saved to " +
+           dass42::escaped_for_message(*to.output, dass42::backslash_in_messages());
+}
+
+// Puts each file destination in its place, -o's first, and says what
+// failed; whether every one was saved.
+bool commit_files(Destination& to, Destination& report_to)
+{
+    const dass42::Replacement output_saved = to.output
+                                                 ? dass42::commit_replacement(to.file)
+                                                 : dass42::Replacement{.in_place = true, .error = {}, .leftover = {}};
+    const dass42::Replacement report_saved = report_to.output
+                                                 ? dass42::commit_replacement(report_to.file)
+                                                 : dass42::Replacement{.in_place = true, .error = {}, .leftover = {}};
+    const std::string output_besides = also_saved(report_to, report_saved);
+    const std::string report_besides = also_saved(to, output_saved);
+    std::string could_not_save;
+    std::string saved;
+    bool every_one = true;
+    if (to.output) {
+        every_one = dass42::report_save(dass42::error_output(), words_for(to, output_besides, could_not_save, saved),
+                                        *to.output, output_saved);
+    }
+    if (report_to.output) {
+        every_one =
+            dass42::report_save(dass42::error_output(), words_for(report_to, report_besides, could_not_save, saved),
+                                *report_to.output, report_saved) &&
+            every_one;
+    }
+    return every_one;
 }
 
 // Whether output is one of the files to read, by whatever name: replacing
@@ -167,9 +228,26 @@ bool reads_from(const std::filesystem::path& output, const std::vector<FileToRea
     });
 }
 
-// Opens -o's file to take the table, unless what stands at its name may
-// not be replaced; then the exit status, the reason said.
-std::optional<int> open_output(Destination& to, const std::vector<FileToRead>& files)
+// Whether the two names are one file: the same once made absolute and
+// normal, whether they exist or not, or, where both exist, one file by
+// two names.
+bool same_file(const std::string& one, const std::string& other)
+{
+    const std::filesystem::path one_path = dass42::path_from_utf8(one);
+    const std::filesystem::path other_path = dass42::path_from_utf8(other);
+    std::error_code error;
+    const std::filesystem::path one_absolute = std::filesystem::absolute(one_path, error).lexically_normal();
+    const std::filesystem::path other_absolute = std::filesystem::absolute(other_path, error).lexically_normal();
+    if (!error && one_absolute == other_absolute) {
+        return true;
+    }
+    const std::optional<dass42::FileId> one_id = dass42::file_id(one_path);
+    return one_id && one_id == dass42::file_id(other_path);
+}
+
+// Whether what stands at the destination's name may be replaced, and it
+// is none of the files to read; else the exit status, the reason said.
+std::optional<int> refusal(Destination& to, const std::vector<FileToRead>& files)
 {
     const dass42::Outside shown{*to.output};
     const std::filesystem::path output = dass42::path_from_utf8(*to.output);
@@ -196,18 +274,60 @@ std::optional<int> open_output(Destination& to, const std::vector<FileToRead>& f
         dass42::report({shown}, {"is one of the files to read; it is left as it is"});
         return dass42::misused;
     }
-    to.file = dass42::open_replacement(output, dass42::LinkAtTarget::refused);
+    return std::nullopt;
+}
+
+// Opens the destination's file to take what is written, or says why not:
+// the exit status.
+std::optional<int> open_output(Destination& to)
+{
+    to.file = dass42::open_replacement(dass42::path_from_utf8(*to.output), dass42::LinkAtTarget::refused);
     if (to.file.error) {
-        dass42::report({"could not save the ", to.what, " to ", shown}, {to.file.error.message()});
+        dass42::report({"could not save the ", to.what, " to ", dass42::Outside{*to.output}},
+                       {to.file.error.message()});
         return EXIT_FAILURE;
     }
     return std::nullopt;
 }
 
+// Checks both file destinations before either is opened, then opens them,
+// -o's first: nothing is read unless both can take what is made.
+std::optional<int> open_destinations(Destination& to, Destination& report_to, const std::vector<FileToRead>& files)
+{
+    for (Destination* destination : {&to, &report_to}) {
+        if (destination->output) {
+            if (const std::optional<int> refused = refusal(*destination, files)) {
+                return refused;
+            }
+        }
+    }
+    if (to.output && report_to.output && same_file(*to.output, *report_to.output)) {
+        dass42::report({dass42::Outside{*report_to.output}},
+                       {"is also the file of '--output'; both are left as they are"});
+        return dass42::misused;
+    }
+    for (Destination* destination : {&to, &report_to}) {
+        if (destination->output) {
+            if (const std::optional<int> failed = open_output(*destination)) {
+                dass42::abandon_replacement(to.file);
+                return failed;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// What reading the files made: the study's sums, and for the report the
+// participants it is to name.
+struct Study {
+    dass42::StudyTally tally;
+    std::vector<dass42::FollowUp> follow_up;
+};
+
 // Reads every file in turn, each record counted into the study and, for
 // the table, its row put out as it is made; whether every file was one.
 bool read_every_file(const std::vector<FileToRead>& files, const dass42::Options& options, Destination& to,
-                     dass42::StudyTally& study)
+                     Study& study)
 {
     std::string row;
     if (options.bom) {
@@ -231,7 +351,12 @@ bool read_every_file(const std::vector<FileToRead>& files, const dass42::Options
         if (!record) {
             continue;
         }
-        dass42::add_record(study, *record);
+        dass42::add_record(study.tally, *record);
+        if (options.report) {
+            if (std::optional<dass42::FollowUp> entry = dass42::follow_up_of(file.name, *record)) {
+                study.follow_up.push_back(std::move(*entry));
+            }
+        }
         if (!options.summary) {
             row.clear();
             dass42::append_row(row, file.name, *record);
@@ -258,27 +383,35 @@ int run(const std::vector<std::string>& arguments)
         dass42::report_misuse({"option '--bom' goes with the table, not with '--summary'"});
         return dass42::misused;
     }
+    if (options.report == standard_input) {
+        dass42::report_misuse({"option '--report' names a file; a report is not written to standard output"});
+        return dass42::misused;
+    }
     if (options.files.empty()) {
         options.files.emplace_back(standard_input);
     }
     const std::vector<FileToRead> files = files_to_read(options.files);
     Destination to{.output = options.output, .what = options.summary ? "summary" : "table", .file = {}};
-    if (to.output) {
-        if (const std::optional<int> refused = open_output(to, files)) {
-            return *refused;
-        }
+    Destination report_to{.output = options.report, .what = "report", .file = {}};
+    if (const std::optional<int> refused = open_destinations(to, report_to, files)) {
+        return *refused;
     }
-    dass42::StudyTally study;
+    Study study;
     const bool every_file_a_row = read_every_file(files, options, to, study);
-    const bool any_row = study.participants > 0;
-    if (options.summary && any_row) {
-        put(to, dass42::summary_text(study));
+    const bool any_row = study.tally.participants > 0;
+    if (!any_row) {
+        report_no_row(to, report_to, options.summary);
     }
-    if (options.summary && !any_row && !to.output) {
-        dass42::report({"no file made a row; no summary was written"});
+    if (any_row && options.summary) {
+        put(to, dass42::summary_text(study.tally));
     }
-    const bool written = to.output ? finish_output(to, any_row) : dass42::close_standard_output(to.screen);
-    return every_file_a_row && written ? EXIT_SUCCESS : EXIT_FAILURE;
+    if (any_row && report_to.output) {
+        std::stable_sort(study.follow_up.begin(), study.follow_up.end(), dass42::more_severe);
+        put(report_to, dass42::study_report(study.tally, study.follow_up));
+    }
+    const bool shown = to.output || dass42::close_standard_output(to.screen);
+    const bool saved = any_row && commit_files(to, report_to);
+    return every_file_a_row && shown && saved ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 } // namespace

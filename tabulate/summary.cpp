@@ -224,10 +224,9 @@ std::string alpha(const SubscaleTally& tally, std::uint64_t n)
     return hundredths(rounded(product(gap, hundred * k), product(total, k - 1)), below_zero);
 }
 
-// count of n as a whole percentage, rounded half away from zero.
 std::string share(std::uint64_t count, std::uint64_t n)
 {
-    return std::to_string(count) + " (" + decimal(rounded(product(count, hundred), wide(n))) + "%)";
+    return std::to_string(count) + " (" + percentage(count, n) + "%)";
 }
 
 void append_padded(std::string& text, std::string_view field, std::size_t width)
@@ -237,6 +236,23 @@ void append_padded(std::string& text, std::string_view field, std::size_t width)
 }
 
 } // namespace
+
+std::string percentage(std::uint64_t count, std::uint64_t participants)
+{
+    return decimal(rounded(product(count, hundred), wide(participants)));
+}
+
+SubscaleFigures subscale_figures(const StudyTally& study, std::size_t column)
+{
+    const SubscaleTally& tally = study.subscales.at(column);
+    const std::uint64_t n = study.participants;
+    return {.mean = mean(tally, n),
+            .deviation = deviation(tally, n),
+            .median = median(tally, n),
+            .lowest = lowest(tally),
+            .highest = highest(tally),
+            .alpha = alpha(tally, n)};
+}
 
 void add_record(StudyTally& study, const Record& record)
 {
@@ -271,11 +287,11 @@ std::string summary_text(const StudyTally& study)
     }
     text += "\n";
     for (std::size_t column = 0; column < column_order.size(); ++column) {
-        const SubscaleTally& tally = study.subscales.at(column);
         append_padded(text, scale_name(column_order.at(column)), name_width);
-        for (const std::string& figure :
-             {mean(tally, n), deviation(tally, n), median(tally, n), lowest(tally), highest(tally), alpha(tally, n)}) {
-            append_padded(text, figure, figure_width);
+        const SubscaleFigures figures = subscale_figures(study, column);
+        for (const std::string* figure :
+             {&figures.mean, &figures.deviation, &figures.median, &figures.lowest, &figures.highest, &figures.alpha}) {
+            append_padded(text, *figure, figure_width);
         }
         text += "\n";
     }

@@ -39,6 +39,25 @@ struct StudyTally {
 // Counts the record in.
 void add_record(StudyTally& study, const Record& record);
 
+// One subscale's figures as the summary shows them: "12.34", "12" or
+// "12.5" for the median, "-" for one not defined (the deviation or alpha
+// of one participant; alpha where every total is the same).
+struct SubscaleFigures {
+    std::string mean;
+    std::string deviation;
+    std::string median;
+    std::string lowest;
+    std::string highest;
+    std::string alpha;
+};
+
+// The figures of the subscale in the table's `column`.
+SubscaleFigures subscale_figures(const StudyTally& study, std::size_t column);
+
+// count as a whole percentage of the participants ("40"), rounded half
+// away from zero.
+std::string percentage(std::uint64_t count, std::uint64_t participants);
+
 // The summary's text: "participants: N"; a line for each subscale, its
 // name then mean, standard deviation, median, minimum, maximum and alpha;
 // a line for each band, its name then each subscale's count and share.

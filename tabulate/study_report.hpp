@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "instrument/scoring.hpp"
+#include "report/participant.hpp"
+#include "tabulate/record_check.hpp"
+#include "tabulate/summary.hpp"
+
+// The study on one page, in HTML: the summary's figures, a chart of each
+// subscale's totals with its bands, and the participants to call back.
+// The page runs nothing and loads nothing, and shows what participants
+// typed as text, never as markup.
+
+namespace dass42 {
+
+// A participant the report names: one with a Severe or Extremely Severe
+// band on any subscale.
+struct FollowUp {
+    std::string file;                                  // the record's file, as given
+    Participant participant;                           // as the record holds the details
+    std::array<std::int32_t, subscale_count> totals{}; // in the table's order
+    std::array<SeverityBand, subscale_count> bands{};  // likewise
+};
+
+// The record's entry in the follow-up list, if it needs one.
+std::optional<FollowUp> follow_up_of(std::string_view file, const Record& record);
+
+// Most severe first: by the highest of the three bands, then by the sum
+// of the three totals; otherwise in the order given, which a stable sort
+// keeps.
+bool more_severe(const FollowUp& a, const FollowUp& b);
+
+// The whole page, for a study of at least one participant, the follow-up
+// list in the order it is to be shown.
+std::string study_report(const StudyTally& study, const std::vector<FollowUp>& follow_up);
+
+} // namespace dass42

@@ -1,0 +1,182 @@
+// The study's page: who it names and in what order, the figures it puts
+// in its tables, and that what a participant typed shows as text and
+// nothing on the page runs or loads.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "instrument/scoring.hpp"
+#include "tabulate/study_report.hpp"
+#include "tabulate/summary.hpp"
+
+namespace dass42::test {
+namespace {
+
+Record record_with(std::int32_t depression, std::int32_t anxiety, std::int32_t stress, std::string first_name = "Ann")
+{
+    Record record;
+    record.participant = {.first_name = std::move(first_name), .last_name = "Lee", .date = "2026-12-18"};
+    record.scores = {.depression = depression, .anxiety = anxiety, .stress = stress};
+    return record;
+}
+
+// Severe begins at 20 depression, 15 anxiety and 26 stress, as dass42
+// rates them.
+TEST(StudyReport, OnlyASevereOrExtremelySevereBandIsFollowedUp)
+{
+    struct Case {
+        std::int32_t depression;
+        std::int32_t anxiety;
+        std::int32_t stress;
+        bool named;
+    };
+    for (const Case& c : std::to_array<Case>({
+             {0, 0, 0, false},
+             {19, 14, 25, false}, // each the highest Moderate
+             {20, 0, 0, true},
+             {0, 15, 0, true},
+             {0, 0, 26, true},
+             {42, 42, 42, true},
+             {19, 14, 34, true}, // Extremely Severe stress alone
+         })) {
+        const std::optional<FollowUp> entry = follow_up_of("a.txt", record_with(c.depression, c.anxiety, c.stress));
+        EXPECT_EQ(entry.has_value(), c.named) << c.depression << " " << c.anxiety << " " << c.stress;
+    }
+    const std::optional<FollowUp> entry = follow_up_of("dir/a.txt", record_with(21, 20, 34));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->file, "dir/a.txt");
+    EXPECT_EQ(entry->participant.first_name, "Ann");
+    EXPECT_EQ(entry->totals, (std::array<std::int32_t, 3>{21, 20, 34}));
+    EXPECT_EQ(entry->bands, (std::array<SeverityBand, 3>{SeverityBand::Severe, SeverityBand::ExtremelySevere,
+                                                         SeverityBand::ExtremelySevere}));
+}
+
+// Most severe first: by the highest band, then the totals' sum, then the
+// order given.
+TEST(StudyReport, FollowUpListRunsFromTheMostSevere)
+{
+    const std::vector<std::pair<std::string, Record>> given{
+        {"severe, sum 21", record_with(21, 0, 0)},
+        {"extremely severe, sum 28", record_with(28, 0, 0)},
+        {"severe, sum 45", record_with(21, 14, 10)},
+        {"extremely severe, sum 28 again", record_with(0, 20, 8)},
+        {"extremely severe, sum 60", record_with(10, 20, 30)},
+        {"severe, sum 21 again", record_with(0, 15, 6)},
+    };
+    std::vector<FollowUp> list;
+    for (const auto& [name, record] : given) {
+        list.push_back(*follow_up_of(name, record));
+    }
+    std::stable_sort(list.begin(), list.end(), more_severe);
+    std::vector<std::string> order;
+    for (const FollowUp& entry : list) {
+        order.push_back(entry.file);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"extremely severe, sum 60", "extremely severe, sum 28",
+                                               "extremely severe, sum 28 again", "severe, sum 45", "severe, sum 21",
+                                               "severe, sum 21 again"}));
+}
+
+struct Page {
+    std::string html;
+};
+
+Page page_of(const std::vector<std::pair<std::string, Record>>& records)
+{
+    StudyTally study;
+    std::vector<FollowUp> list;
+    for (const auto& [file, record] : records) {
+        add_record(study, record);
+        if (std::optional<FollowUp> entry = follow_up_of(file, record)) {
+            list.push_back(*entry);
+        }
+    }
+    std::stable_sort(list.begin(), list.end(), more_severe);
+    return {study_report(study, list)};
+}
+
+// What a participant typed is text on the page, never markup, shown as
+// the table shows it but for its formula guard; nobody below Severe is
+// named.
+TEST(StudyReport, DetailsAndNamesAreTextAndOnlyTheFollowedUpAreNamed)
+{
+    Record hostile = record_with(30, 0, 0, "<img/src=x/onerror=alert(1)>");
+    hostile.participant.last_name = "\"O'Neil\"&Co";
+    hostile.participant.date = "=1+1";
+    Record unwell = record_with(0, 20, 0, "Zo\xC3\xAB");
+    unwell.participant.last_name = "Bad\xFF"
+                                   "byte";
+    const Page page = page_of({{"<b>.txt", hostile}, {"b.txt", unwell}, {"calm.txt", record_with(3, 2, 1, "Calmer")}});
+    EXPECT_NE(
+        page.html.find("<td class=\"text\">&lt;b&gt;.txt</td><td class=\"text\">&lt;img/src=x/onerror=alert(1)&gt;"
+                       "</td><td class=\"text\">&quot;O&#39;Neil&quot;&amp;Co</td><td class=\"text\">=1+1</td>"),
+        std::string::npos)
+        << page.html;
+    EXPECT_NE(page.html.find("<td class=\"text\">Zo\xC3\xAB</td><td class=\"text\">Bad\\xffbyte</td>"),
+              std::string::npos);
+    EXPECT_EQ(page.html.find("<img"), std::string::npos);
+    EXPECT_EQ(page.html.find("<b>"), std::string::npos);
+    EXPECT_EQ(page.html.find("Calmer"), std::string::npos);
+    EXPECT_EQ(page.html.find("calm.txt"), std::string::npos);
+    EXPECT_NE(page.html.find("2 participants have a Severe or Extremely Severe band"), std::string::npos);
+}
+
+// The page declares its text UTF-8 and forbids every load and script;
+// it has no script, no handler and no reference that could load.
+TEST(StudyReport, PageRunsNothingAndLoadsNothing)
+{
+    const Page page = page_of({{"a.txt", record_with(30, 20, 40)}});
+    EXPECT_TRUE(page.html.starts_with("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                                      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+                                      "style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'\">\n"))
+        << page.html.substr(0, 300);
+    for (const std::string_view loads : {"<script", "<link", "<img", "<iframe", "<object", "<embed", "<base", "<form",
+                                         "href=", "src=", "url(", "@import", "@font-face", "javascript:"}) {
+        EXPECT_EQ(page.html.find(loads), std::string::npos) << loads;
+    }
+    EXPECT_FALSE(std::regex_search(page.html, std::regex("\\son[a-z]+\\s*=", std::regex::icase)));
+    EXPECT_TRUE(page.html.ends_with("</body>\n</html>\n"));
+}
+
+// The figures' tables hold the summary's figures, and each subscale's
+// bands the totals the questionnaire's key gives them.
+TEST(StudyReport, TablesHoldTheStudysFiguresAndEachBandsTotals)
+{
+    // Totals 10 and 19 depression, 0 and 0 anxiety, 14 and 15 stress.
+    const Page page = page_of({{"a.txt", record_with(10, 0, 14)}, {"b.txt", record_with(19, 0, 15)}});
+    EXPECT_NE(page.html.find("<p>Participants: <strong>2</strong></p>"), std::string::npos);
+    EXPECT_NE(page.html.find("<tr><th scope=\"row\">Depression</th><td>14.50</td><td>6.36</td><td>14.5</td><td>10</td>"
+                             "<td>19</td>"),
+              std::string::npos)
+        << page.html;
+    EXPECT_NE(page.html.find("<tr><th scope=\"row\">Anxiety</th><td>0.00</td><td>0.00</td><td>0</td><td>0</td><td>0</"
+                             "td><td>-</td></tr>"),
+              std::string::npos);
+    EXPECT_NE(page.html.find("Mild</th><td>1 (50%)</td><td>0 (0%)</td><td>2 (100%)</td></tr>"), std::string::npos);
+    const auto bands_of = [&](std::string_view subscale) {
+        const std::size_t from = page.html.find(std::string(subscale) + " by band</caption>");
+        std::vector<std::string> totals;
+        for (std::size_t at = page.html.find("</th><td>", from); totals.size() < 5;
+             at = page.html.find("</th><td>", at + 1)) {
+            const std::size_t start = at + 9;
+            totals.push_back(page.html.substr(start, page.html.find("</td>", start) - start));
+        }
+        return totals;
+    };
+    EXPECT_EQ(bands_of("Depression"),
+              (std::vector<std::string>{"0\u20139", "10\u201312", "13\u201319", "20\u201326", "27\u201342"}));
+    EXPECT_EQ(bands_of("Anxiety"),
+              (std::vector<std::string>{"0\u20136", "7\u20139", "10\u201314", "15\u201319", "20\u201342"}));
+    EXPECT_EQ(bands_of("Stress"),
+              (std::vector<std::string>{"0\u201313", "14\u201317", "18\u201325", "26\u201333", "34\u201342"}));
+    EXPECT_NE(page.html.find("Nobody's band is Severe"), std::string::npos);
+}
+
+} // namespace
+} // namespace dass42::test
