@@ -150,7 +150,8 @@ std::error_code hold_reserved_signals()
     if (!change_mask(SIG_BLOCK, reserved, held_before)) {
         return {errno, std::system_category()};
     }
-    reserved_held = reserved & ~held_before;
+    // A second temporary's hold keeps what the first's blocked.
+    reserved_held |= reserved & ~held_before;
     return {};
 }
 

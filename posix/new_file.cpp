@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 #include "platform/events.hpp"
 #include "platform/system.hpp"
 #include "posix/earlier_file.hpp"
@@ -27,7 +29,7 @@ void AbandonNewFile::operator()(NewFile* file) const noexcept
         if (!file->file.name.empty()) {
             ::unlink(file->file.name.c_str());
         }
-        stop_removing_on_signals();
+        stop_removing_on_signals(file->file.removal);
     }
     restore_ending_signals();
     delete file; // NOLINT(cppcoreguidelines-owning-memory): the handle's own deleter
@@ -66,7 +68,7 @@ Replacement commit_new_file(NewFile& file, std::error_code failure)
         } else {
             done = name_new_file(file.file, file.places, file.earlier);
         }
-        stop_removing_on_signals();
+        stop_removing_on_signals(std::exchange(file.file.removal, no_removal));
     }
     restore_ending_signals();
     return done;

@@ -1,5 +1,6 @@
 #include "posix/removal_on_signal.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -14,23 +15,35 @@ namespace dass42 {
 
 namespace {
 
-// What the handler reads, set before it is installed: a handler may read
-// only what is there already, and allocate nothing.
+// A temporary the handler removes: its name, set before it is marked
+// named, since a handler may read only what is there already, and
+// allocate nothing.
 struct PendingTemporary {
     std::array<char, PATH_MAX> name{};
     volatile std::sig_atomic_t named = 0;
+};
+
+// As many temporaries as a run keeps named at once: the table's and the
+// report's.
+constexpr std::size_t most_temporaries = 2;
+
+struct PendingTemporaries {
+    std::array<PendingTemporary, most_temporaries> temporaries{};
     bool installed = false;
     std::array<struct sigaction, NSIG> previous{};
     std::array<bool, NSIG> handled{};
 };
-PendingTemporary pending; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): a handler's
+PendingTemporaries pending; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): a handler's
 
 // Every signal that ends the run is held while it runs, so that a second
-// one, or the same one again, cannot end the run before the name is gone.
+// one, or the same one again, cannot end the run before the names are
+// gone.
 extern "C" void remove_temporary_and_end(int signal)
 {
-    if (pending.named != 0) {
-        while (::unlink(pending.name.data()) != 0 && errno == EINTR) {
+    for (const PendingTemporary& temporary : pending.temporaries) {
+        if (temporary.named != 0) {
+            while (::unlink(temporary.name.data()) != 0 && errno == EINTR) {
+            }
         }
     }
     struct sigaction default_action {};
@@ -41,15 +54,8 @@ extern "C" void remove_temporary_and_end(int signal)
     static_cast<void>(::raise(signal));
 }
 
-} // namespace
-
-void remove_on_ending_signals(const std::string& name)
+void install_handler()
 {
-    if (name.size() >= pending.name.size()) {
-        return;
-    }
-    std::memcpy(pending.name.data(), name.c_str(), name.size() + 1);
-    pending.named = 1;
     pending.installed = true;
     struct sigaction handler {};
     handler.sa_handler = remove_temporary_and_end;
@@ -63,14 +69,38 @@ void remove_on_ending_signals(const std::string& name)
     }
 }
 
-void stop_removing_on_signals()
+} // namespace
+
+int remove_on_ending_signals(const std::string& name)
 {
-    pending.named = 0;
+    if (name.size() >= PATH_MAX) {
+        return no_removal;
+    }
+    for (std::size_t slot = 0; slot < pending.temporaries.size(); ++slot) {
+        PendingTemporary& temporary = pending.temporaries.at(slot);
+        if (temporary.named == 0) {
+            std::memcpy(temporary.name.data(), name.c_str(), name.size() + 1);
+            temporary.named = 1;
+            if (!pending.installed) {
+                install_handler();
+            }
+            return static_cast<int>(slot);
+        }
+    }
+    return no_removal;
+}
+
+void stop_removing_on_signals(int removal)
+{
+    if (removal != no_removal) {
+        pending.temporaries.at(static_cast<std::size_t>(removal)).named = 0;
+    }
 }
 
 void restore_ending_signals()
 {
-    if (pending.named != 0) {
+    if (std::any_of(pending.temporaries.begin(), pending.temporaries.end(),
+                    [](const PendingTemporary& temporary) { return temporary.named != 0; })) {
         return;
     }
     if (pending.installed) {

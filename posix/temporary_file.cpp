@@ -79,7 +79,7 @@ std::error_code open_named_removed_on_signals(TempFile& file, const Places& plac
         if (held.error) {
             error = held.error;
         } else if (!(error = open_named(file, places))) {
-            remove_on_ending_signals(file.name);
+            file.removal = remove_on_ending_signals(file.name);
         }
     }
     if (error) {

@@ -6,6 +6,7 @@
 
 #include "platform/replace_file.hpp"
 #include "posix/earlier_file.hpp"
+#include "posix/removal_on_signal.hpp"
 
 // What both ways of making the new file share: the names a save works
 // with, the file while it is made, a temporary named beside the target,
@@ -31,7 +32,8 @@ Places places_of(const std::filesystem::path& target, LinkAtTarget link);
 struct TempFile {
     int fd = -1;
     std::string name;
-    std::string self; // the unnamed file's name under /proc, empty for a named one
+    std::string self;         // the unnamed file's name under /proc, empty for a named one
+    int removal = no_removal; // what stops a signal's handler removing it, if one does
 
     TempFile() = default;
     ~TempFile();
@@ -46,7 +48,7 @@ std::error_code open_named(TempFile& file, const Places& places);
 
 // The same, for a temporary that lives while the program waits: made with
 // every event held, and removed by a signal that ends the run until
-// stop_removing_on_signals.
+// stop_removing_on_signals(file.removal).
 std::error_code open_named_removed_on_signals(TempFile& file, const Places& places);
 
 // The access the file takes from the earlier one, and all of it on disk:

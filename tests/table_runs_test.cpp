@@ -203,5 +203,88 @@ TEST(Tabulate, SummaryGivesTheStudysFiguresAndBands)
     EXPECT_EQ(summary_line(finished.out, "Extremely Severe"), (std::vector<std::string>{none, "1 (33%)", none}));
 }
 
+// The report comes beside the table, or beside the summary: the ones'
+// record (every band Moderate or Mild) is counted but not named; the mixed
+// one (depression 22, Severe; anxiety 20, Extremely Severe) is named, its
+// details as text.
+TEST(Tabulate, ReportComesBesideTheTableOrTheSummary)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    save_record(dir.path, "mixed.txt", fixture("mixed.in"));
+    const Finished table = tabulate(dir.path, {"--report=study.html", "ones.txt", "mixed.txt"});
+    EXPECT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(table.err, "");
+    EXPECT_TRUE(table.out.starts_with(header + "ones.txt" + ones_row + "mixed.txt,")) << table.out;
+    const std::string report = read_file(dir / "study.html");
+    EXPECT_TRUE(report.starts_with("<!DOCTYPE html>\n")) << report.substr(0, 100);
+    EXPECT_NE(report.find("<p>Participants: <strong>2</strong></p>"), std::string::npos);
+    EXPECT_NE(report.find("<td class=\"text\">mixed.txt</td><td class=\"text\">Zo\xC3\xAB</td><td "
+                          "class=\"text\">O&#39;Neil</td><td class=\"text\">2026-12-16</td>"),
+              std::string::npos);
+    EXPECT_EQ(report.find(">Ann<"), std::string::npos);
+    EXPECT_EQ(report.find("ones.txt"), std::string::npos);
+
+    const Finished summary =
+        tabulate(dir.path, {"--summary", "--report", "again.html", "-o", "summary.txt", "ones.txt", "mixed.txt"});
+    EXPECT_EQ(summary.status, 0) << summary.err;
+    EXPECT_EQ(summary.out, "");
+    EXPECT_TRUE(read_file(dir / "summary.txt").starts_with("participants: 2\n"));
+    EXPECT_EQ(read_file(dir / "again.html"), report);
+}
+
+// A report is a file, never one of the files to read nor -o's file by
+// another spelling; a refused one leaves every file as it was and reads
+// nothing.
+TEST(Tabulate, ReportIsNeverStandardOutputAnInputOrTheTable)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    std::filesystem::create_directory(dir / "folder");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    for (const Case& c : std::to_array<Case>({
+             {{"--report=-", "ones.txt"},
+              "dass42-csv: option '--report' names a file; a report is not written to standard output\n"
+              "Try 'dass42-csv --help' for more information.\n"},
+             {{"-o", "study.html", "--report=./not-yet/../study.html", "ones.txt"},
+              "dass42-csv: ./not-yet/../study.html: is also the file of '--output'; both are left as they are\n"},
+             {{"--report=ones.txt", "ones.txt"},
+              "dass42-csv: ones.txt: is one of the files to read; it is left as it is\n"},
+             {{"--report=folder", "ones.txt"}, "dass42-csv: folder: not a regular file; it is left as it is\n"},
+         })) {
+        const Finished finished = tabulate(dir.path, c.arguments);
+        EXPECT_EQ(finished.status, 2) << c.arguments.front();
+        EXPECT_EQ(finished.out, "") << c.arguments.front();
+        EXPECT_EQ(finished.err, c.err);
+        EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"folder", "ones.txt"}));
+    }
+}
+
+// No record at all: no report, an earlier one left as it was, and one
+// message for every file that was to be written.
+TEST(Tabulate, RunThatMadeNoRowWritesNoReport)
+{
+    const ScratchDir dir;
+    write_file(dir / "empty.txt", "");
+    write_file(dir / "study.html", "earlier report");
+    const Finished kept = tabulate(dir.path, {"--report=study.html", "empty.txt"});
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_EQ(kept.out, header);
+    EXPECT_EQ(kept.err, "dass42-csv: empty.txt: empty\ndass42-csv: no file made a row; study.html is left as it was\n");
+    EXPECT_EQ(read_file(dir / "study.html"), "earlier report");
+
+    const Finished both = tabulate(dir.path, {"--summary", "-o", "summary.txt", "--report=new.html", "empty.txt"});
+    EXPECT_EQ(both.status, 1);
+    EXPECT_EQ(both.err, "dass42-csv: empty.txt: empty\ndass42-csv: no file made a row; no summary was written to "
+                        "summary.txt; no report was written to new.html\n");
+    const Finished shown = tabulate(dir.path, {"--summary", "--report=new.html", "empty.txt"});
+    EXPECT_EQ(shown.err, "dass42-csv: empty.txt: empty\ndass42-csv: no file made a row; no summary was written; no "
+                         "report was written to new.html\n");
+    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"empty.txt", "study.html"}));
+}
+
 } // namespace
 } // namespace dass42::test

@@ -1,5 +1,5 @@
 // Signals during the save, for both programs: dass42's result file and
-// dass42-csv's -o table are replaced the same way, and a signal sent at
+// dass42-csv's -o table and report are replaced the same way, and a signal sent at
 // any moment of it leaves the earlier file or the new one, whole, under
 // its own name, and nothing else.
 
@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "support.hpp"
+#include "tabulate/record_check.hpp"
+#include "tabulate/study_report.hpp"
+#include "tabulate/summary.hpp"
 #include "tabulate_support.hpp"
 #include "traced.hpp"
 
@@ -56,6 +59,22 @@ const auto savers = std::to_array<Saver>({
      "dass42-csv: could not save the table to study.csv: ",
      "",
      [] { return std::string(); }},
+    {"dass42_csv_report",
+     DASS42_CSV_PROGRAM,
+     {"--report=study.html", "ones.txt"},
+     "study.html",
+     // The page as the program makes it: what is tested here is that the
+     // save leaves it whole, not what it holds.
+     [] {
+         StudyTally study;
+         add_record(study, *check_record(fixture("all_ones.dass42result.txt")).record);
+         return study_report(study, {});
+     },
+     {"ones.txt"},
+     "dass42-csv: could not save the report to study.html: ",
+     "",
+     // The table, on standard output as its rows were made.
+     [] { return header + "ones.txt" + ones_row; }},
 });
 
 // What a test's name says of the saver it runs.

@@ -572,6 +572,38 @@ TEST(Tabulate, InterruptedTableLeavesNothing)
     }
 }
 
+// The same with the report beside the table: a signal while both wait
+// leaves neither, nor either's temporary, whichever way each was made.
+TEST(Tabulate, InterruptedTableAndReportLeaveNothing)
+{
+    if (emulated) {
+        GTEST_SKIP() << "under an emulator /proc shows the emulator's system calls, not the program's";
+    }
+    std::vector<std::vector<Refusal>> folders{{}};
+    if (filters_work()) {
+        folders.push_back(no_unnamed_files);
+    }
+    for (const std::vector<Refusal>& refused : folders) {
+        for (const int signal : {SIGINT, SIGTERM, 32}) {
+            const std::string name = "signal " + std::to_string(signal) + (refused.empty() ? "" : ", no unnamed file");
+            const ScratchDir dir;
+            save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+            Waiting program(dir.path, {"-o", "study.csv", "--report=study.html", "ones.txt", "-"}, 0, refused);
+            ASSERT_TRUE(program.reading_input()) << name << ": the program never waited for standard input";
+            ASSERT_EQ(::kill(program.pid, signal), 0);
+            program.give_record_and_end();
+            const int status = program.wait();
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << name << ": " << status;
+            // Held, a reserved signal may let both be saved first.
+            if (signal == 32 && std::filesystem::exists(dir / "study.html")) {
+                EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"ones.txt", "study.csv", "study.html"})) << name;
+            } else {
+                EXPECT_EQ(entries(dir.path), std::vector<std::string>{"ones.txt"}) << name;
+            }
+        }
+    }
+}
+
 // What is put at -o's name while the table waits for standard input, a
 // FIFO, a device, a folder or a symbolic link, is refused as it would have
 // been at the start: it stays as it is, the save fails with status 1, and
@@ -701,6 +733,85 @@ TEST(Tabulate, SummaryKeepsTheTablesRulesForFilesAndOutput)
     EXPECT_TRUE(read_file(dir / "study.txt").starts_with("participants: 1\n"));
     EXPECT_EQ(mode_of(dir / "study.txt"), 0600);
     EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"empty.txt", "ones.txt", "study.txt"}));
+}
+
+// The report is saved as -o's file is: private when new, an earlier
+// one's access kept, and what is no regular file refused.
+TEST(Tabulate, ReportIsSavedAsTheTableIs)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "mixed.txt", fixture("mixed.in"));
+    const Finished fresh = tabulate(dir.path, {"--report=study.html", "mixed.txt"}, "", {.umask = 022});
+    EXPECT_EQ(fresh.status, 0) << fresh.err;
+    EXPECT_EQ(mode_of(dir / "study.html"), 0600);
+
+    write_file(dir / "shared.html", "earlier report");
+    ASSERT_EQ(::chmod((dir / "shared.html").c_str(), 0640), 0);
+    const Finished replaced = tabulate(dir.path, {"--report=shared.html", "mixed.txt"});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_EQ(read_file(dir / "shared.html"), read_file(dir / "study.html"));
+    EXPECT_EQ(mode_of(dir / "shared.html"), 0640);
+
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("elsewhere.html", dir / "link.html");
+    const Finished fifo = tabulate(dir.path, {"--report=fifo", "mixed.txt"});
+    EXPECT_EQ(fifo.status, 2);
+    EXPECT_EQ(fifo.err, "dass42-csv: fifo: not a regular file; it is left as it is\n");
+    const Finished linked = tabulate(dir.path, {"--report=link.html", "mixed.txt"});
+    EXPECT_EQ(linked.status, 2);
+    EXPECT_EQ(linked.err, "dass42-csv: link.html: a symbolic link to elsewhere.html; it is left as it is\n");
+    // One file by two names is -o's file too.
+    ASSERT_EQ(::link((dir / "shared.html").c_str(), (dir / "hard.html").c_str()), 0);
+    const Finished same = tabulate(dir.path, {"-o", "shared.html", "--report=hard.html", "mixed.txt"});
+    EXPECT_EQ(same.status, 2);
+    EXPECT_EQ(same.err, "dass42-csv: hard.html: is also the file of '--output'; both are left as they are\n");
+    EXPECT_EQ(entries(dir.path),
+              (std::vector<std::string>{"fifo", "hard.html", "link.html", "mixed.txt", "shared.html", "study.html"}));
+}
+
+// Both files are committed at the end, -o's first; where one save fails,
+// the other is still made, and the message says which is which.
+TEST(Tabulate, SaveThatFailsSaysWhichFileWasSaved)
+{
+#ifdef DASS42_SANITIZED
+    GTEST_SKIP() << "AddressSanitizer's own calls would be counted among the program's";
+#endif
+    if (!strace_works()) {
+        GTEST_SKIP() << "needs strace, and ptrace, to fail one flush";
+    }
+    struct Case {
+        std::string name;
+        std::string inject;
+        std::string err;
+        bool table_saved;
+        bool report_saved;
+    };
+    for (const Case& c : std::to_array<Case>({
+             {"the table's flush", "inject=fsync:error=EIO:when=1",
+              "dass42-csv: could not save the table to study.csv: Input/output error; the report was saved to "
+              "study.html\n",
+              false, true},
+             // The table's file, then its folder, then the report's file.
+             {"the report's flush", "inject=fsync:error=EIO:when=3",
+              "dass42-csv: could not save the report to study.html: Input/output error; the table was saved to "
+              "study.csv\n",
+              true, false},
+         })) {
+        const ScratchDir dir;
+        save_record(dir.path, "mixed.txt", fixture("mixed.in"));
+        write_file(dir / "study.csv", "earlier table");
+        write_file(dir / "study.html", "earlier report");
+        Traced traced(dir.path, {.options = {c.inject},
+                                 .program = DASS42_CSV_PROGRAM,
+                                 .arguments = {"-o", "study.csv", "--report=study.html", "mixed.txt"}});
+        EXPECT_TRUE(ended(traced.wait(), 0, 1)) << c.name;
+        EXPECT_EQ(read_file(dir / "err"), c.err) << c.name;
+        EXPECT_EQ(read_file(dir / "study.csv") != "earlier table", c.table_saved) << c.name;
+        EXPECT_EQ(read_file(dir / "study.html").starts_with("<!DOCTYPE html>"), c.report_saved) << c.name;
+        EXPECT_EQ(entries(dir.path),
+                  (std::vector<std::string>{"err", "mixed.txt", "screen", "study.csv", "study.html"}))
+            << c.name;
+    }
 }
 
 } // namespace
