@@ -30,7 +30,7 @@ constexpr std::string_view page_start =
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>DASS-42 study report</title>
 <style>
-body { font: 15px/1.4 system-ui, sans-serif; color: #111; background: #fff; max-width: 62rem; margin: 0 auto; padding: 1rem; }
+body { font: 15px/1.4 system-ui, sans-serif; color: #111; background: #fff; max-width: 74rem; margin: 0 auto; padding: 1rem; }
 h1 { font-size: 1.5rem; margin: 0 0 .3rem; }
 h2 { font-size: 1.15rem; margin: 1.2rem 0 .4rem; }
 p { margin: .3rem 0; }
@@ -47,7 +47,7 @@ thead th { border-bottom: 2px solid #111; }
 svg { display: block; width: 100%; height: auto; }
 .swatch { display: inline-block; width: .8em; height: .8em; border: 1px solid #111; margin-right: .35em; vertical-align: -.05em; }
 .b0 { background: #fff7bc; } .b1 { background: #fee391; } .b2 { background: #fec44f; } .b3 { background: #fe9929; } .b4 { background: #ec7014; }
-.band { white-space: nowrap; }
+.band, .date { white-space: nowrap; }
 .unseen { position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); white-space: nowrap; }
 @media (max-width: 40rem) {
   body { padding: .5rem; font-size: 13px; }
@@ -63,6 +63,7 @@ svg { display: block; width: 100%; height: auto; }
   .subscale { grid-template-columns: 3fr 2fr; }
   .unseen { display: none; }
   .scroll { overflow: visible; }
+  .bands { white-space: nowrap; }
   thead { display: table-header-group; }
   tr { break-inside: avoid; }
 }
@@ -260,17 +261,18 @@ void append_follow_up(std::string& html, const std::vector<FollowUp>& follow_up)
     for (const FollowUp& entry : follow_up) {
         html += "<tr><td class=\"text\">";
         append_text(html, entry.file);
-        for (const std::string* detail :
-             {&entry.participant.first_name, &entry.participant.last_name, &entry.participant.date}) {
+        for (const std::string* detail : {&entry.participant.first_name, &entry.participant.last_name}) {
             html += "</td><td class=\"text\">";
             append_text(html, *detail);
         }
+        html += "</td><td class=\"text date\">";
+        append_text(html, entry.participant.date);
         for (std::size_t column = 0; column < column_order.size(); ++column) {
             const auto band = static_cast<std::size_t>(entry.bands.at(column));
-            html += "</td><td class=\"text band\">";
+            html += "</td><td class=\"text bands\"><span class=\"band\">";
             append_swatch(html, band);
             html += band_words.at(band);
-            html += " (" + std::to_string(entry.totals.at(column)) + ")";
+            html += "</span> (" + std::to_string(entry.totals.at(column)) + ")";
         }
         html += "</td></tr>\n";
     }

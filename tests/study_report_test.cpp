@@ -115,7 +115,7 @@ TEST(StudyReport, DetailsAndNamesAreTextAndOnlyTheFollowedUpAreNamed)
     const Page page = page_of({{"<b>.txt", hostile}, {"b.txt", unwell}, {"calm.txt", record_with(3, 2, 1, "Calmer")}});
     EXPECT_NE(
         page.html.find("<td class=\"text\">&lt;b&gt;.txt</td><td class=\"text\">&lt;img/src=x/onerror=alert(1)&gt;"
-                       "</td><td class=\"text\">&quot;O&#39;Neil&quot;&amp;Co</td><td class=\"text\">=1+1</td>"),
+                       "</td><td class=\"text\">&quot;O&#39;Neil&quot;&amp;Co</td><td class=\"text date\">=1+1</td>"),
         std::string::npos)
         << page.html;
     EXPECT_NE(page.html.find("<td class=\"text\">Zo\xC3\xAB</td><td class=\"text\">Bad\\xffbyte</td>"),

@@ -220,7 +220,7 @@ TEST(Tabulate, ReportComesBesideTheTableOrTheSummary)
     EXPECT_TRUE(report.starts_with("<!DOCTYPE html>\n")) << report.substr(0, 100);
     EXPECT_NE(report.find("<p>Participants: <strong>2</strong></p>"), std::string::npos);
     EXPECT_NE(report.find("<td class=\"text\">mixed.txt</td><td class=\"text\">Zo\xC3\xAB</td><td "
-                          "class=\"text\">O&#39;Neil</td><td class=\"text\">2026-12-16</td>"),
+                          "class=\"text\">O&#39;Neil</td><td class=\"text date\">2026-12-16</td>"),
               std::string::npos);
     EXPECT_EQ(report.find(">Ann<"), std::string::npos);
     EXPECT_EQ(report.find("ones.txt"), std::string::npos);

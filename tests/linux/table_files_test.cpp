@@ -188,24 +188,24 @@ TEST(Tabulate, OptionsAreAnsweredBeforeAnythingIsRead)
         std::string err;
     };
     const std::string try_help = "Try 'dass42-csv --help' for more information.\n";
+    const std::string usage = "Usage: dass42-csv [-o FILE | --output=FILE] [--bom | --summary] [--report=FILE]\n"
+                              "                  [FILE...]\n";
     const auto cases = std::to_array<Case>({
-        {{"--help"}, 0, "Usage: dass42-csv [-o FILE | --output=FILE] [--bom | --summary] [FILE...]\n", ""},
+        {{"--help"}, 0, usage, ""},
         {{"--version"}, 0, "dass42-csv " DASS42_VERSION "\n", ""},
         {{"-x"}, 2, "", "dass42-csv: invalid option -- 'x'\n" + try_help},
         {{"--table"}, 2, "", "dass42-csv: unrecognized option '--table'\n" + try_help},
         {{"-o"}, 2, "", "dass42-csv: option '-o' requires a file\n" + try_help},
         {{"--output"}, 2, "", "dass42-csv: option '--output' requires a file\n" + try_help},
+        {{"--report"}, 2, "", "dass42-csv: option '--report' requires a file\n" + try_help},
         // The byte-order mark is for a spreadsheet reading the table.
         {{"--summary", "--bom"},
          2,
          "",
          "dass42-csv: option '--bom' goes with the table, not with '--summary'\n" + try_help},
         // --help is answered whatever follows it, nothing after it read.
-        {{"--help", "--bogus"}, 0, "Usage: dass42-csv [-o FILE | --output=FILE] [--bom | --summary] [FILE...]\n", ""},
-        {{"--help", "-o", "t.csv", "missing.txt"},
-         0,
-         "Usage: dass42-csv [-o FILE | --output=FILE] [--bom | --summary] [FILE...]\n",
-         ""},
+        {{"--help", "--bogus"}, 0, usage, ""},
+        {{"--help", "-o", "t.csv", "--report=r.html", "missing.txt"}, 0, usage, ""},
     });
     for (const Case& c : cases) {
         const ScratchDir dir;
