@@ -149,17 +149,41 @@ void append_figures(std::string& html, const StudyTally& study)
     html += "</tbody>\n</table>\n</div>\n</div>\n";
 }
 
-// The chart's frame, in the SVG's own units: a column for each total.
+// The chart's frame, in the SVG's own units: a column for each total,
+// the counts' scale to the left, the bands' counts above, the totals
+// below.
 constexpr int column_width = 10;
 constexpr int plot_left = 34;
 constexpr int plot_top = 22;
 constexpr int plot_height = 120;
-constexpr int chart_width = plot_left + (static_cast<int>(highest_total) + 1) * column_width + 6;
-constexpr int chart_height = plot_top + plot_height + 20;
+constexpr int plot_right = plot_left + (static_cast<int>(highest_total) + 1) * column_width;
+constexpr int axis = plot_top + plot_height;
+constexpr int chart_width = plot_right + 6;
+constexpr int chart_height = axis + 20;
+constexpr int gap_between_bars = 2;
+constexpr int above_the_plot = 6;   // a band's count, over its shade
+constexpr int below_the_axis = 14;  // a total, under its column
+constexpr int left_of_the_plot = 4; // the counts' scale
+constexpr int text_height = 9;
 
-std::string number(double value)
+enum class Anchor { start, middle, end };
+
+void append_text_at(std::string& html, int x, int y, Anchor anchor, std::string_view text)
 {
-    return std::to_string(std::lround(value));
+    constexpr std::array<std::string_view, 3> anchors{"start", "middle", "end"};
+    html += R"(<text x=")" + std::to_string(x) + R"(" y=")" + std::to_string(y) + R"(" text-anchor=")";
+    html += anchors.at(static_cast<std::size_t>(anchor));
+    html += R"(">)";
+    html += text;
+    html += "</text>\n";
+}
+
+void append_rectangle(std::string& html, int x, long y, int width, long height, std::string_view fill)
+{
+    html += R"(<rect x=")" + std::to_string(x) + R"(" y=")" + std::to_string(y) + R"(" width=")" +
+            std::to_string(width) + R"(" height=")" + std::to_string(height) + R"(" fill=")";
+    html += fill;
+    html += "\"/>\n";
 }
 
 // The totals' distribution as bars, the bands shaded behind them, each
@@ -167,41 +191,34 @@ std::string number(double value)
 void append_chart(std::string& html, const SubscaleTally& tally, Subscale subscale)
 {
     const std::uint64_t most = *std::max_element(tally.with_total.begin(), tally.with_total.end());
-    html += "<svg viewBox=\"0 0 " + std::to_string(chart_width) + " " + std::to_string(chart_height) +
-            "\" aria-hidden=\"true\" font-family=\"system-ui, sans-serif\" font-size=\"11\">\n";
-    const int axis = plot_top + plot_height;
+    html += R"(<svg viewBox="0 0 )" + std::to_string(chart_width) + " " + std::to_string(chart_height) +
+            R"(" aria-hidden="true" font-family="system-ui, sans-serif" font-size="11">)" + "\n";
     for (std::size_t band = 0; band < band_colours.size(); ++band) {
         const int from = lowest_in_band(subscale, band);
-        const int to = highest_in_band(subscale, band) + 1;
         const int x = plot_left + from * column_width;
-        const int width = (to - from) * column_width;
-        html += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(plot_top) + "\" width=\"" +
-                std::to_string(width) + "\" height=\"" + std::to_string(plot_height) + "\" fill=\"";
-        html += band_colours.at(band);
-        html += "\"/>\n<text x=\"" + std::to_string(x + width / 2) + "\" y=\"" + std::to_string(plot_top - 6) +
-                "\" text-anchor=\"middle\">" + std::to_string(tally.in_band.at(band)) + "</text>\n";
-        html += "<text x=\"" + std::to_string(x + column_width / 2) + "\" y=\"" + std::to_string(axis + 14) +
-                "\" text-anchor=\"middle\">" + std::to_string(from) + "</text>\n";
+        const int width = (highest_in_band(subscale, band) + 1 - from) * column_width;
+        append_rectangle(html, x, plot_top, width, plot_height, band_colours.at(band));
+        append_text_at(html, x + width / 2, plot_top - above_the_plot, Anchor::middle,
+                       std::to_string(tally.in_band.at(band)));
+        append_text_at(html, x + column_width / 2, axis + below_the_axis, Anchor::middle, std::to_string(from));
     }
     for (std::size_t total = 0; total < tally.with_total.size(); ++total) {
         const std::uint64_t count = tally.with_total.at(total);
         if (count == 0) {
             continue;
         }
-        const double height = static_cast<double>(count) / static_cast<double>(most) * plot_height;
-        html += "<rect x=\"" + std::to_string(plot_left + static_cast<int>(total) * column_width + 1) + "\" y=\"" +
-                number(axis - height) + "\" width=\"" + std::to_string(column_width - 2) + "\" height=\"" +
-                number(height) + "\" fill=\"#222\"/>\n";
+        // Drawn, not counted: the table beside gives the exact figures.
+        const long height = std::lround(static_cast<double>(count) / static_cast<double>(most) * plot_height);
+        append_rectangle(html, plot_left + static_cast<int>(total) * column_width + gap_between_bars / 2, axis - height,
+                         column_width - gap_between_bars, height, "#222");
     }
-    const int right = plot_left + (static_cast<int>(highest_total) + 1) * column_width;
-    html += "<text x=\"" + std::to_string(right - column_width / 2) + "\" y=\"" + std::to_string(axis + 14) +
-            "\" text-anchor=\"middle\">" + std::to_string(highest_total) + "</text>\n";
-    html += "<line x1=\"" + std::to_string(plot_left) + "\" y1=\"" + std::to_string(axis) + "\" x2=\"" +
-            std::to_string(right) + "\" y2=\"" + std::to_string(axis) + "\" stroke=\"#111\"/>\n";
-    html += "<text x=\"" + std::to_string(plot_left - 4) + "\" y=\"" + std::to_string(plot_top + 9) +
-            "\" text-anchor=\"end\">" + std::to_string(most) + "</text>\n";
-    html += "<text x=\"" + std::to_string(plot_left - 4) + "\" y=\"" + std::to_string(axis) +
-            "\" text-anchor=\"end\">0</text>\n</svg>\n";
+    append_text_at(html, plot_right - column_width / 2, axis + below_the_axis, Anchor::middle,
+                   std::to_string(highest_total));
+    html += R"(<line x1=")" + std::to_string(plot_left) + R"(" y1=")" + std::to_string(axis) + R"(" x2=")" +
+            std::to_string(plot_right) + R"(" y2=")" + std::to_string(axis) + R"(" stroke="#111"/>)" + "\n";
+    append_text_at(html, plot_left - left_of_the_plot, plot_top + text_height, Anchor::end, std::to_string(most));
+    append_text_at(html, plot_left - left_of_the_plot, axis, Anchor::end, "0");
+    html += "</svg>\n";
 }
 
 void append_subscale(std::string& html, const StudyTally& study, std::size_t column)
@@ -269,7 +286,7 @@ void append_follow_up(std::string& html, const std::vector<FollowUp>& follow_up)
         append_text(html, entry.participant.date);
         for (std::size_t column = 0; column < column_order.size(); ++column) {
             const auto band = static_cast<std::size_t>(entry.bands.at(column));
-            html += "</td><td class=\"text bands\"><span class=\"band\">";
+            html += R"(</td><td class="text bands"><span class="band">)";
             append_swatch(html, band);
             html += band_words.at(band);
             html += "</span> (" + std::to_string(entry.totals.at(column)) + ")";
