@@ -70,11 +70,13 @@ TEST(StudyReport, FollowUpListRunsFromTheMostSevere)
         {"severe, sum 21 again", record_with(0, 15, 6)},
     };
     std::vector<FollowUp> list;
+    list.reserve(given.size());
     for (const auto& [name, record] : given) {
         list.push_back(*follow_up_of(name, record));
     }
     std::stable_sort(list.begin(), list.end(), more_severe);
     std::vector<std::string> order;
+    order.reserve(list.size());
     for (const FollowUp& entry : list) {
         order.push_back(entry.file);
     }
