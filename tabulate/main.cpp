@@ -191,6 +191,23 @@ std::string also_saved(const Destination& to, const dass42::Replacement& save)
            dass42::escaped_for_message(*to.output, dass42::backslash_in_messages());
 }
 
+// Whether the two names are one file: the same once made absolute and
+// normal, whether they exist or not, or, where both exist, one file by
+// two names.
+bool same_file(const std::string& one, const std::string& other)
+{
+    const std::filesystem::path one_path = dass42::path_from_utf8(one);
+    const std::filesystem::path other_path = dass42::path_from_utf8(other);
+    std::error_code error;
+    const std::filesystem::path one_absolute = std::filesystem::absolute(one_path, error).lexically_normal();
+    const std::filesystem::path other_absolute = std::filesystem::absolute(other_path, error).lexically_normal();
+    if (!error && one_absolute == other_absolute) {
+        return true;
+    }
+    const std::optional<dass42::FileId> one_id = dass42::file_id(one_path);
+    return one_id && one_id == dass42::file_id(other_path);
+}
+
 // Puts each file destination in its place, -o's first, and says what
 // failed; whether every one was saved.
 bool commit_files(Destination& to, Destination& report_to)
@@ -198,6 +215,20 @@ bool commit_files(Destination& to, Destination& report_to)
     const dass42::Replacement output_saved = to.output
                                                  ? dass42::commit_replacement(to.file)
                                                  : dass42::Replacement{.in_place = true, .error = {}, .leftover = {}};
+    // Names that only a letter's case tells apart are one file where the
+    // file system ignores case (Windows', macOS's), which shows only once
+    // the first is saved: the report must not replace the table.
+    if (to.output && report_to.output && output_saved.in_place && same_file(*to.output, *report_to.output)) {
+        dass42::abandon_replacement(report_to.file);
+        std::string could_not_save;
+        std::string saved;
+        // The table's own directory flush may still have failed.
+        static_cast<void>(dass42::report_save(dass42::error_output(), words_for(to, {}, could_not_save, saved),
+                                              *to.output, output_saved));
+        dass42::report({"could not save the report to ", dass42::Outside{*report_to.output}},
+                       {"it is the file ", dass42::Outside{*to.output}, ", where the ", to.what, " was saved"});
+        return false;
+    }
     const dass42::Replacement report_saved = report_to.output
                                                  ? dass42::commit_replacement(report_to.file)
                                                  : dass42::Replacement{.in_place = true, .error = {}, .leftover = {}};
@@ -233,23 +264,6 @@ bool reads_from(const std::filesystem::path& output, const std::vector<FileToRea
         return (file.name == standard_input ? dass42::file_id(dass42::standard_input())
                                             : dass42::file_id(dass42::path_from_utf8(file.name))) == replaced;
     });
-}
-
-// Whether the two names are one file: the same once made absolute and
-// normal, whether they exist or not, or, where both exist, one file by
-// two names.
-bool same_file(const std::string& one, const std::string& other)
-{
-    const std::filesystem::path one_path = dass42::path_from_utf8(one);
-    const std::filesystem::path other_path = dass42::path_from_utf8(other);
-    std::error_code error;
-    const std::filesystem::path one_absolute = std::filesystem::absolute(one_path, error).lexically_normal();
-    const std::filesystem::path other_absolute = std::filesystem::absolute(other_path, error).lexically_normal();
-    if (!error && one_absolute == other_absolute) {
-        return true;
-    }
-    const std::optional<dass42::FileId> one_id = dass42::file_id(one_path);
-    return one_id && one_id == dass42::file_id(other_path);
 }
 
 // Whether what stands at the destination's name may be replaced, and it

@@ -668,5 +668,21 @@ TEST(WindowsRun, OutputThatIsAFileToReadIsRefusedInAnySpelling)
     });
 }
 
+// Where only a letter's case tells -o's name and the report's apart, they
+// are one file once the table is saved: the table stays, and the report
+// is not saved over it.
+TEST(WindowsRun, ReportNamedAsTheTableButForCaseLeavesTheTable)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    const Finished finished = tabulate(dir.path, {"-o", "Study.html", "--report=study.HTML", "ones.txt"});
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err,
+              "dass42-csv: could not save the report to study.HTML: it is the file Study.html, where the table was "
+              "saved\n");
+    EXPECT_EQ(read_file(dir / "Study.html"), header + "ones.txt" + ones_row);
+    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"Study.html", "ones.txt"}));
+}
+
 } // namespace
 } // namespace dass42::test
