@@ -98,6 +98,25 @@ void append_swatch(std::string& html, std::size_t band)
     html += "<span class=\"swatch b" + std::to_string(band) + "\"></span>";
 }
 
+// A row's heading: the band's swatch and its name.
+void append_band_heading(std::string& html, std::size_t band)
+{
+    html += R"(<tr><th scope="row">)";
+    append_swatch(html, band);
+    html += band_words.at(band);
+    html += "</th>";
+}
+
+// A column's heading for each subscale, in the table's order.
+void append_subscale_headings(std::string& html)
+{
+    for (const Subscale subscale : column_order) {
+        html += R"(<th scope="col">)";
+        html += scale_name(subscale);
+        html += "</th>";
+    }
+}
+
 std::int32_t lowest_in_band(Subscale subscale, std::size_t band)
 {
     return band == 0 ? 0 : band_table.at(static_cast<std::size_t>(subscale)).upper.at(band - 1) + 1;
@@ -129,17 +148,10 @@ void append_figures(std::string& html, const StudyTally& study)
     }
     html += "</tbody>\n</table>\n</div>\n<div class=\"scroll\">\n<table>\n<caption>Bands</caption>\n<thead><tr><th "
             "scope=\"col\">Band</th>";
-    for (const Subscale subscale : column_order) {
-        html += "<th scope=\"col\">";
-        html += scale_name(subscale);
-        html += "</th>";
-    }
+    append_subscale_headings(html);
     html += "</tr></thead>\n<tbody>\n";
     for (std::size_t band = 0; band < band_words.size(); ++band) {
-        html += "<tr><th scope=\"row\">";
-        append_swatch(html, band);
-        html += band_words.at(band);
-        html += "</th>";
+        append_band_heading(html, band);
         for (const SubscaleTally& tally : study.subscales) {
             const std::uint64_t count = tally.in_band.at(band);
             html += "<td>" + std::to_string(count) + " (" + percentage(count, study.participants) + "%)</td>";
@@ -236,10 +248,8 @@ void append_subscale(std::string& html, const StudyTally& study, std::size_t col
             "scope=\"col\">Count</th></tr></thead>\n<tbody>\n";
     for (std::size_t band = 0; band < band_words.size(); ++band) {
         const std::uint64_t count = tally.in_band.at(band);
-        html += "<tr><th scope=\"row\">";
-        append_swatch(html, band);
-        html += band_words.at(band);
-        html += "</th><td>" + std::to_string(lowest_in_band(subscale, band)) + "\u2013" +
+        append_band_heading(html, band);
+        html += "<td>" + std::to_string(lowest_in_band(subscale, band)) + "\u2013" +
                 std::to_string(highest_in_band(subscale, band)) + "</td><td>" + std::to_string(count) + " (" +
                 percentage(count, study.participants) + "%)</td></tr>\n";
     }
@@ -269,11 +279,7 @@ void append_follow_up(std::string& html, const std::vector<FollowUp>& follow_up)
     html +=
         "<div class=\"scroll\">\n<table>\n<thead class=\"text\"><tr><th scope=\"col\">File</th><th scope=\"col\">First "
         "name</th><th scope=\"col\">Last name</th><th scope=\"col\">Date</th>";
-    for (const Subscale subscale : column_order) {
-        html += "<th scope=\"col\">";
-        html += scale_name(subscale);
-        html += "</th>";
-    }
+    append_subscale_headings(html);
     html += "</tr></thead>\n<tbody>\n";
     for (const FollowUp& entry : follow_up) {
         html += "<tr><td class=\"text\">";
