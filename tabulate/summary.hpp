@@ -51,18 +51,20 @@ struct SubscaleFigures {
     std::string alpha;
 };
 
-// The figures of the subscale in the table's `column`.
+// The figures of the subscale in the table's `column`, for a study of one
+// participant or more (a mean of nobody has no meaning).
 SubscaleFigures subscale_figures(const StudyTally& study, std::size_t column);
 
 // count as a whole percentage of the participants ("40"), rounded half
-// away from zero.
+// away from zero; participants is one or more.
 std::string percentage(std::uint64_t count, std::uint64_t participants);
 
 // The summary's text: "participants: N"; a line for each subscale, its
 // name then mean, standard deviation, median, minimum, maximum and alpha;
 // a line for each band, its name then each subscale's count and share.
 // Figures are rounded half away from zero from their exact values, and
-// one not defined (a deviation of one participant) is "-".
+// one not defined (a deviation of one participant) is "-". The study has
+// one participant or more.
 std::string summary_text(const StudyTally& study);
 
 } // namespace dass42

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,6 +168,62 @@ TEST(Summary, FiguresAreWorkedOutExactly)
         EXPECT_EQ(line_of(summary, "participants:"), std::vector<std::string>{study.participants}) << study.name;
         expect_figures(summary, study.figures, study.name);
     }
+}
+
+// Figures whose rounding is decided at its very edge.
+TEST(Summary, FiguresAtTheEdgeOfTheirRounding)
+{
+    // Depression's first two items over 12 participants, the rest 0: the
+    // items' spreads (n times the sum of squares less the square of the
+    // sum) are 12 * 49 - 17^2 = 299 and 12 * 45 - 17^2 = 251, their
+    // co-spread 12 * 24 - 17^2 = -1, the total's 299 + 251 - 2 = 548:
+    // alpha is 14/13 (1 - 550/548) = -7/1781 = -0.0039, which is 0.00, not
+    // -0.00.
+    const std::array<int, 12> first_item{3, 3, 3, 0, 0, 3, 3, 0, 0, 0, 0, 2};
+    const std::array<int, 12> second_item{3, 0, 3, 3, 0, 2, 0, 1, 3, 2, 0, 0};
+    std::vector<Record> slightly_negative;
+    for (std::size_t participant = 0; participant < first_item.size(); ++participant) {
+        Answers depression{};
+        depression.at(0) = first_item.at(participant);
+        depression.at(1) = second_item.at(participant);
+        slightly_negative.push_back(record_of(depression, all(0), all(0)));
+    }
+    EXPECT_EQ(line_of(summary_of(slightly_negative), "Depression").back(), "0.00");
+
+    // 63 totals of 1 and one of 14: a mean of 77/64 and a sample variance
+    // of (259 - 77^2/64) / 63 = 2.640625, whose root is 1.625 exactly,
+    // which rounds up to 1.63.
+    std::vector<Record> exactly_half(63, same_everywhere(first(1, 1)));
+    exactly_half.push_back(same_everywhere(first(7, 2)));
+    for (const std::string subscale : {"Depression", "Anxiety", "Stress"}) {
+        EXPECT_EQ(line_of(summary_of(exactly_half), subscale).at(1), "1.63") << subscale;
+    }
+}
+
+// A study far past 2^32 participants, its sums filled in directly: half
+// answered every item 0, half every item 3. The mean is 21, the sample
+// deviation 21 * sqrt(n / (n - 1)) = 21.0000000026, the median midway
+// between 0 and 42, and the items rise together: alpha 1. Its products
+// (n times the sum of squares, 1.4 * 10^22) need every word of 128 bits.
+TEST(Summary, FiguresOfFourBillionParticipants)
+{
+    constexpr std::uint64_t half = 2'000'000'000;
+    StudyTally study{.participants = 2 * half, .subscales = {}};
+    for (SubscaleTally& tally : study.subscales) {
+        tally.with_total.front() = half;
+        tally.with_total.back() = half;
+        tally.item_sum.fill(half * 3);
+        tally.item_squares.fill(half * 9);
+        tally.total_sum = half * highest_total;
+        tally.total_squares = half * highest_total * highest_total;
+        tally.in_band.front() = half;
+        tally.in_band.back() = half;
+    }
+    const std::string summary = summary_text(study);
+    const std::vector<std::string> figures{"21.00", "21.00", "21", "0", "42", "1.00"};
+    expect_figures(summary, {figures, figures, figures}, "four billion participants");
+    EXPECT_EQ(line_of(summary, "Normal"),
+              (std::vector<std::string>{"2000000000 (50%)", "2000000000 (50%)", "2000000000 (50%)"}));
 }
 
 // Each band's line counts the participants dass42 rates in it, with their
