@@ -427,7 +427,7 @@ int run(const std::vector<std::string>& arguments)
         put(to, dass42::summary_text(study.tally));
     }
     if (any_row && report_to.output) {
-        std::stable_sort(study.follow_up.begin(), study.follow_up.end(), dass42::more_severe);
+        dass42::order_follow_up(study.follow_up);
         put(report_to, dass42::study_report(study.tally, study.follow_up));
     }
     const bool shown = to.output || dass42::close_standard_output(to.screen);

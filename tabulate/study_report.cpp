@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "characters/characters.hpp"
+#include "tabulate/html.hpp"
 
 namespace dass42 {
 
@@ -13,14 +13,15 @@ namespace {
 // that they stay apart printed in grey and for a reader who does not tell
 // red from green; the darkest still light enough for the bars drawn over
 // it to stand out.
-inline constexpr std::array<std::string_view, band_count> band_colours{
+inline constexpr std::array<Markup, band_count> band_colours{
     "#fff7bc", "#fee391", "#fec44f", "#fe9929", "#ec7014",
 };
 static_assert(band_colours.size() == band_words.size());
 
 // Inline styles only: the policy below lets the page load nothing, run
-// nothing, and send nothing anywhere.
-constexpr std::string_view page_start =
+// nothing, and send nothing anywhere. The bands' swatches' rules come
+// between the two halves of the style sheet.
+constexpr Markup page_start =
     R"(<!DOCTYPE html>
 <html lang="en">
 <head>
@@ -46,8 +47,10 @@ thead th { border-bottom: 2px solid #111; }
 .subscale h2 { grid-column: 1 / -1; margin-bottom: 0; }
 svg { display: block; width: 100%; height: auto; }
 .swatch { display: inline-block; width: .8em; height: .8em; border: 1px solid #111; margin-right: .35em; vertical-align: -.05em; }
-.b0 { background: #fff7bc; } .b1 { background: #fee391; } .b2 { background: #fec44f; } .b3 { background: #fe9929; } .b4 { background: #ec7014; }
-.band, .date { white-space: nowrap; }
+)";
+
+constexpr Markup style_end =
+    R"(.band, .date { white-space: nowrap; }
 .unseen { position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); white-space: nowrap; }
 @media (max-width: 40rem) {
   body { padding: .5rem; font-size: 13px; }
@@ -74,47 +77,47 @@ svg { display: block; width: 100%; height: auto; }
 <p class="private">This report names participants and holds their health data. Keep it private to you: do not mail it or leave it where others may read it.</p>
 )";
 
-constexpr std::string_view page_end = "</body>\n</html>\n";
+constexpr Markup page_end = "</body>\n</html>\n";
 
-// Text a participant or a command line gave: shown as the table shows it
-// (valid UTF-8, controls and stray bytes as \xHH), then as text, never
-// markup.
-void append_text(std::string& html, std::string_view text)
+// ".b0 { background: #fff7bc; } .b1 ...": each band's swatch class, on one
+// line.
+void append_swatch_rules(Html& html)
 {
-    for (const char c : escaped_for_table(text)) {
-        switch (c) {
-        case '&': html += "&amp;"; break;
-        case '<': html += "&lt;"; break;
-        case '>': html += "&gt;"; break;
-        case '"': html += "&quot;"; break;
-        case '\'': html += "&#39;"; break;
-        default: html += c; break;
+    for (std::size_t band = 0; band < band_colours.size(); ++band) {
+        if (band > 0) {
+            html.markup(" ");
         }
+        html.markup(".b").number(band).markup(" { background: ");
+        html.markup(band_colours.at(band)).markup("; }");
     }
+    html.markup("\n");
 }
 
-void append_swatch(std::string& html, std::size_t band)
+void append_swatch(Html& html, std::size_t band)
 {
-    html += "<span class=\"swatch b" + std::to_string(band) + "\"></span>";
+    html.markup("<span class=\"swatch b").number(band).markup("\"></span>");
 }
 
 // A row's heading: the band's swatch and its name.
-void append_band_heading(std::string& html, std::size_t band)
+void append_band_heading(Html& html, std::size_t band)
 {
-    html += R"(<tr><th scope="row">)";
+    html.markup(R"(<tr><th scope="row">)");
     append_swatch(html, band);
-    html += band_words.at(band);
-    html += "</th>";
+    html.text(band_words.at(band)).markup("</th>");
 }
 
 // A column's heading for each subscale, in the table's order.
-void append_subscale_headings(std::string& html)
+void append_subscale_headings(Html& html)
 {
     for (const Subscale subscale : column_order) {
-        html += R"(<th scope="col">)";
-        html += scale_name(subscale);
-        html += "</th>";
+        html.markup(R"(<th scope="col">)").text(scale_name(subscale)).markup("</th>");
     }
+}
+
+// "4 (40%)": a count and its share of the participants.
+void append_share(Html& html, std::uint64_t count, std::uint64_t participants)
+{
+    html.text(share(count, participants));
 }
 
 std::int32_t lowest_in_band(Subscale subscale, std::size_t band)
@@ -128,37 +131,36 @@ std::int32_t highest_in_band(Subscale subscale, std::size_t band)
     return band < upper.size() ? upper.at(band) : static_cast<std::int32_t>(highest_total);
 }
 
-void append_figures(std::string& html, const StudyTally& study)
+void append_figures(Html& html, const StudyTally& study)
 {
-    html += "<p>Participants: <strong>" + std::to_string(study.participants) + "</strong></p>\n";
-    html += "<div class=\"overview\">\n<div class=\"scroll\">\n<table>\n<caption>Totals</caption>\n<thead><tr><th "
-            "scope=\"col\">Subscale</th><th scope=\"col\">Mean</th><th scope=\"col\">SD</th><th "
-            "scope=\"col\">Median</th><th scope=\"col\">Min</th><th scope=\"col\">Max</th><th "
-            "scope=\"col\">Alpha</th></tr></thead>\n<tbody>\n";
+    html.markup("<p>Participants: <strong>").number(study.participants).markup("</strong></p>\n");
+    html.markup("<div class=\"overview\">\n<div class=\"scroll\">\n<table>\n<caption>Totals</caption>\n<thead><tr><th "
+                "scope=\"col\">Subscale</th><th scope=\"col\">Mean</th><th scope=\"col\">SD</th><th "
+                "scope=\"col\">Median</th><th scope=\"col\">Min</th><th scope=\"col\">Max</th><th "
+                "scope=\"col\">Alpha</th></tr></thead>\n<tbody>\n");
     for (std::size_t column = 0; column < column_order.size(); ++column) {
         const SubscaleFigures figures = subscale_figures(study, column);
-        html += "<tr><th scope=\"row\">";
-        html += scale_name(column_order.at(column));
-        html += "</th>";
+        html.markup("<tr><th scope=\"row\">").text(scale_name(column_order.at(column))).markup("</th>");
         for (const std::string* figure :
              {&figures.mean, &figures.deviation, &figures.median, &figures.lowest, &figures.highest, &figures.alpha}) {
-            html += "<td>" + *figure + "</td>";
+            html.markup("<td>").text(*figure).markup("</td>");
         }
-        html += "</tr>\n";
+        html.markup("</tr>\n");
     }
-    html += "</tbody>\n</table>\n</div>\n<div class=\"scroll\">\n<table>\n<caption>Bands</caption>\n<thead><tr><th "
-            "scope=\"col\">Band</th>";
+    html.markup("</tbody>\n</table>\n</div>\n<div class=\"scroll\">\n<table>\n<caption>Bands</caption>\n<thead><tr><th "
+                "scope=\"col\">Band</th>");
     append_subscale_headings(html);
-    html += "</tr></thead>\n<tbody>\n";
+    html.markup("</tr></thead>\n<tbody>\n");
     for (std::size_t band = 0; band < band_words.size(); ++band) {
         append_band_heading(html, band);
         for (const SubscaleTally& tally : study.subscales) {
-            const std::uint64_t count = tally.in_band.at(band);
-            html += "<td>" + std::to_string(count) + " (" + percentage(count, study.participants) + "%)</td>";
+            html.markup("<td>");
+            append_share(html, tally.in_band.at(band), study.participants);
+            html.markup("</td>");
         }
-        html += "</tr>\n";
+        html.markup("</tr>\n");
     }
-    html += "</tbody>\n</table>\n</div>\n</div>\n";
+    html.markup("</tbody>\n</table>\n</div>\n</div>\n");
 }
 
 // The chart's frame, in the SVG's own units: a column for each total,
@@ -180,39 +182,41 @@ constexpr int text_height = 9;
 
 enum class Anchor { start, middle, end };
 
-void append_text_at(std::string& html, int x, int y, Anchor anchor, std::string_view text)
+// A number drawn at (x, y).
+void append_number_at(Html& html, int x, int y, Anchor anchor, std::uint64_t number)
 {
-    constexpr std::array<std::string_view, 3> anchors{"start", "middle", "end"};
-    html += R"(<text x=")" + std::to_string(x) + R"(" y=")" + std::to_string(y) + R"(" text-anchor=")";
-    html += anchors.at(static_cast<std::size_t>(anchor));
-    html += R"(">)";
-    html += text;
-    html += "</text>\n";
+    constexpr std::array<Markup, 3> anchors{"start", "middle", "end"};
+    html.markup(R"(<text x=")").number(x).markup(R"(" y=")").number(y).markup(R"(" text-anchor=")");
+    html.markup(anchors.at(static_cast<std::size_t>(anchor))).markup(R"(">)").number(number).markup("</text>\n");
 }
 
-void append_rectangle(std::string& html, int x, long y, int width, long height, std::string_view fill)
+void append_rectangle(Html& html, int x, long y, int width, long height, Markup fill)
 {
-    html += R"(<rect x=")" + std::to_string(x) + R"(" y=")" + std::to_string(y) + R"(" width=")" +
-            std::to_string(width) + R"(" height=")" + std::to_string(height) + R"(" fill=")";
-    html += fill;
-    html += "\"/>\n";
+    html.markup(R"(<rect x=")").number(x).markup(R"(" y=")").number(y).markup(R"(" width=")").number(width);
+    html.markup(R"(" height=")").number(height).markup(R"(" fill=")").markup(fill).markup("\"/>\n");
+}
+
+// A bar's height in the plot: its count's part of the most, rounded.
+long bar_height(std::uint64_t count, std::uint64_t most)
+{
+    return std::lround(static_cast<double>(count) / static_cast<double>(most) * plot_height);
 }
 
 // The totals' distribution as bars, the bands shaded behind them, each
 // band's count over it; the table beside holds the same figures.
-void append_chart(std::string& html, const SubscaleTally& tally, Subscale subscale)
+void append_chart(Html& html, const SubscaleTally& tally, Subscale subscale)
 {
     const std::uint64_t most = *std::max_element(tally.with_total.begin(), tally.with_total.end());
-    html += R"(<svg viewBox="0 0 )" + std::to_string(chart_width) + " " + std::to_string(chart_height) +
-            R"(" aria-hidden="true" font-family="system-ui, sans-serif" font-size="11">)" + "\n";
+    html.markup(R"(<svg viewBox="0 0 )").number(chart_width).markup(" ").number(chart_height);
+    html.markup(R"(" aria-hidden="true" font-family="system-ui, sans-serif" font-size="11">)").markup("\n");
     for (std::size_t band = 0; band < band_colours.size(); ++band) {
         const int from = lowest_in_band(subscale, band);
         const int x = plot_left + from * column_width;
         const int width = (highest_in_band(subscale, band) + 1 - from) * column_width;
         append_rectangle(html, x, plot_top, width, plot_height, band_colours.at(band));
-        append_text_at(html, x + width / 2, plot_top - above_the_plot, Anchor::middle,
-                       std::to_string(tally.in_band.at(band)));
-        append_text_at(html, x + column_width / 2, axis + below_the_axis, Anchor::middle, std::to_string(from));
+        append_number_at(html, x + width / 2, plot_top - above_the_plot, Anchor::middle, tally.in_band.at(band));
+        append_number_at(html, x + column_width / 2, axis + below_the_axis, Anchor::middle,
+                         static_cast<std::uint64_t>(from));
     }
     for (std::size_t total = 0; total < tally.with_total.size(); ++total) {
         const std::uint64_t count = tally.with_total.at(total);
@@ -220,86 +224,81 @@ void append_chart(std::string& html, const SubscaleTally& tally, Subscale subsca
             continue;
         }
         // Drawn, not counted: the table beside gives the exact figures.
-        const long height = std::lround(static_cast<double>(count) / static_cast<double>(most) * plot_height);
+        const long height = bar_height(count, most);
         append_rectangle(html, plot_left + static_cast<int>(total) * column_width + gap_between_bars / 2, axis - height,
                          column_width - gap_between_bars, height, "#222");
     }
-    append_text_at(html, plot_right - column_width / 2, axis + below_the_axis, Anchor::middle,
-                   std::to_string(highest_total));
-    html += R"(<line x1=")" + std::to_string(plot_left) + R"(" y1=")" + std::to_string(axis) + R"(" x2=")" +
-            std::to_string(plot_right) + R"(" y2=")" + std::to_string(axis) + R"(" stroke="#111"/>)" + "\n";
-    append_text_at(html, plot_left - left_of_the_plot, plot_top + text_height, Anchor::end, std::to_string(most));
-    append_text_at(html, plot_left - left_of_the_plot, axis, Anchor::end, "0");
-    html += "</svg>\n";
+    append_number_at(html, plot_right - column_width / 2, axis + below_the_axis, Anchor::middle, highest_total);
+    html.markup(R"(<line x1=")").number(plot_left).markup(R"(" y1=")").number(axis).markup(R"(" x2=")");
+    html.number(plot_right).markup(R"(" y2=")").number(axis).markup(R"(" stroke="#111"/>)").markup("\n");
+    append_number_at(html, plot_left - left_of_the_plot, plot_top + text_height, Anchor::end, most);
+    append_number_at(html, plot_left - left_of_the_plot, axis, Anchor::end, 0);
+    html.markup("</svg>\n");
 }
 
-void append_subscale(std::string& html, const StudyTally& study, std::size_t column)
+void append_subscale(Html& html, const StudyTally& study, std::size_t column)
 {
     const Subscale subscale = column_order.at(column);
     const SubscaleTally& tally = study.subscales.at(column);
     const std::string_view name = scale_name(subscale);
-    html += "<section class=\"subscale\">\n<h2>";
-    html += name;
-    html += "</h2>\n<div>\n";
+    html.markup("<section class=\"subscale\">\n<h2>").text(name).markup("</h2>\n<div>\n");
     append_chart(html, tally, subscale);
-    html += "</div>\n<div>\n<table>\n<caption>";
-    html += name;
-    html += " by band</caption>\n<thead><tr><th scope=\"col\">Band</th><th scope=\"col\">Totals</th><th "
-            "scope=\"col\">Count</th></tr></thead>\n<tbody>\n";
+    html.markup("</div>\n<div>\n<table>\n<caption>").text(name);
+    html.markup(" by band</caption>\n<thead><tr><th scope=\"col\">Band</th><th scope=\"col\">Totals</th><th "
+                "scope=\"col\">Count</th></tr></thead>\n<tbody>\n");
     for (std::size_t band = 0; band < band_words.size(); ++band) {
-        const std::uint64_t count = tally.in_band.at(band);
         append_band_heading(html, band);
-        html += "<td>" + std::to_string(lowest_in_band(subscale, band)) + "\u2013" +
-                std::to_string(highest_in_band(subscale, band)) + "</td><td>" + std::to_string(count) + " (" +
-                percentage(count, study.participants) + "%)</td></tr>\n";
+        html.markup("<td>").number(lowest_in_band(subscale, band)).markup("\u2013");
+        html.number(highest_in_band(subscale, band)).markup("</td><td>");
+        append_share(html, tally.in_band.at(band), study.participants);
+        html.markup("</td></tr>\n");
     }
-    html += "</tbody>\n</table>\n<table class=\"unseen\">\n<caption>How many had each ";
-    html += name;
-    html += " total</caption>\n<thead><tr><th scope=\"col\">Total</th><th "
-            "scope=\"col\">Participants</th></tr></thead>\n<tbody>\n";
+    html.markup("</tbody>\n</table>\n<table class=\"unseen\">\n<caption>How many had each ").text(name);
+    html.markup(" total</caption>\n<thead><tr><th scope=\"col\">Total</th><th "
+                "scope=\"col\">Participants</th></tr></thead>\n<tbody>\n");
     for (std::size_t total = 0; total < tally.with_total.size(); ++total) {
         if (tally.with_total.at(total) > 0) {
-            html += "<tr><th scope=\"row\">" + std::to_string(total) + "</th><td>" +
-                    std::to_string(tally.with_total.at(total)) + "</td></tr>\n";
+            html.markup("<tr><th scope=\"row\">").number(total).markup("</th><td>");
+            html.number(tally.with_total.at(total)).markup("</td></tr>\n");
         }
     }
-    html += "</tbody>\n</table>\n</div>\n</section>\n";
+    html.markup("</tbody>\n</table>\n</div>\n</section>\n");
 }
 
-void append_follow_up(std::string& html, const std::vector<FollowUp>& follow_up)
+void append_follow_up(Html& html, const std::vector<FollowUp>& follow_up)
 {
-    html += "<section class=\"follow-up\">\n<h2>Follow-up</h2>\n";
+    html.markup("<section class=\"follow-up\">\n<h2>Follow-up</h2>\n");
     if (follow_up.empty()) {
-        html += "<p>Nobody's band is Severe or Extremely Severe on any subscale.</p>\n</section>\n";
+        html.markup("<p>Nobody's band is Severe or Extremely Severe on any subscale.</p>\n</section>\n");
         return;
     }
-    html += "<p>" + std::to_string(follow_up.size()) +
-            (follow_up.size() == 1 ? " participant has" : " participants have") +
-            " a Severe or Extremely Severe band on a subscale, most severe first.</p>\n";
-    html +=
+    html.markup("<p>").number(follow_up.size());
+    if (follow_up.size() == 1) {
+        html.markup(" participant has");
+    } else {
+        html.markup(" participants have");
+    }
+    html.markup(" a Severe or Extremely Severe band on a subscale, most severe first.</p>\n");
+    html.markup(
         "<div class=\"scroll\">\n<table>\n<thead class=\"text\"><tr><th scope=\"col\">File</th><th scope=\"col\">First "
-        "name</th><th scope=\"col\">Last name</th><th scope=\"col\">Date</th>";
+        "name</th><th scope=\"col\">Last name</th><th scope=\"col\">Date</th>");
     append_subscale_headings(html);
-    html += "</tr></thead>\n<tbody>\n";
+    html.markup("</tr></thead>\n<tbody>\n");
     for (const FollowUp& entry : follow_up) {
-        html += "<tr><td class=\"text\">";
-        append_text(html, entry.file);
+        html.markup("<tr><td class=\"text\">").text(entry.file);
         for (const std::string* detail : {&entry.participant.first_name, &entry.participant.last_name}) {
-            html += "</td><td class=\"text\">";
-            append_text(html, *detail);
+            html.markup("</td><td class=\"text\">").text(*detail);
         }
-        html += "</td><td class=\"text date\">";
-        append_text(html, entry.participant.date);
+        html.markup("</td><td class=\"text date\">").text(entry.participant.date);
         for (std::size_t column = 0; column < column_order.size(); ++column) {
             const auto band = static_cast<std::size_t>(entry.bands.at(column));
-            html += R"(</td><td class="text bands"><span class="band">)";
+            html.markup(R"(</td><td class="text bands"><span class="band">)");
             append_swatch(html, band);
-            html += band_words.at(band);
-            html += "</span> (" + std::to_string(entry.totals.at(column)) + ")";
+            html.text(band_words.at(band)).markup("</span> (").number(entry.totals.at(column)).markup(")");
         }
-        html += "</td></tr>\n";
+        html.markup("</td></tr>\n");
     }
-    html += "</tbody>\n</table>\n</div>\n</section>\n";
+    html.markup("</tbody>\n</table>\n</div>\n</section>\n");
 }
 
 SeverityBand highest_band(const FollowUp& entry)
@@ -337,16 +336,24 @@ bool more_severe(const FollowUp& a, const FollowUp& b)
     return totals_summed(a) > totals_summed(b);
 }
 
+void order_follow_up(std::vector<FollowUp>& follow_up)
+{
+    std::stable_sort(follow_up.begin(), follow_up.end(), more_severe);
+}
+
 std::string study_report(const StudyTally& study, const std::vector<FollowUp>& follow_up)
 {
-    std::string html(page_start);
+    Html html;
+    html.markup(page_start);
+    append_swatch_rules(html);
+    html.markup(style_end);
     append_figures(html, study);
     for (std::size_t column = 0; column < column_order.size(); ++column) {
         append_subscale(html, study, column);
     }
     append_follow_up(html, follow_up);
-    html += page_end;
-    return html;
+    html.markup(page_end);
+    return html.take();
 }
 
 } // namespace dass42

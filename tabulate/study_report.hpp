@@ -37,6 +37,10 @@ std::optional<FollowUp> follow_up_of(std::string_view file, const Record& record
 // keeps.
 bool more_severe(const FollowUp& a, const FollowUp& b);
 
+// Puts the follow-up list in the order the page shows it: most severe
+// first, the order given kept among those alike.
+void order_follow_up(std::vector<FollowUp>& follow_up);
+
 // The whole page, for a study of at least one participant, the follow-up
 // list in the order it is to be shown.
 std::string study_report(const StudyTally& study, const std::vector<FollowUp>& follow_up);

@@ -122,9 +122,9 @@ std::string alpha(const SubscaleTally& tally, std::uint64_t n)
     return hundredths(rounded(product(gap, hundred * k), product(total, k - 1)), below_zero);
 }
 
-std::string share(std::uint64_t count, std::uint64_t n)
+std::string percentage(std::uint64_t count, std::uint64_t participants)
 {
-    return std::to_string(count) + " (" + percentage(count, n) + "%)";
+    return decimal(rounded(product(count, hundred), wide(participants)));
 }
 
 void append_padded(std::string& text, std::string_view field, std::size_t width)
@@ -135,9 +135,9 @@ void append_padded(std::string& text, std::string_view field, std::size_t width)
 
 } // namespace
 
-std::string percentage(std::uint64_t count, std::uint64_t participants)
+std::string share(std::uint64_t count, std::uint64_t participants)
 {
-    return decimal(rounded(product(count, hundred), wide(participants)));
+    return std::to_string(count) + " (" + percentage(count, participants) + "%)";
 }
 
 SubscaleFigures subscale_figures(const StudyTally& study, std::size_t column)

@@ -55,9 +55,10 @@ struct SubscaleFigures {
 // participant or more (a mean of nobody has no meaning).
 SubscaleFigures subscale_figures(const StudyTally& study, std::size_t column);
 
-// count as a whole percentage of the participants ("40"), rounded half
-// away from zero; participants is one or more.
-std::string percentage(std::uint64_t count, std::uint64_t participants);
+// "4 (40%)": count and its whole percentage of the participants (one or
+// more), rounded half away from zero, as the summary and the report show a
+// band's count.
+std::string share(std::uint64_t count, std::uint64_t participants);
 
 // The summary's text: "participants: N"; a line for each subscale, its
 // name then mean, standard deviation, median, minimum, maximum and alpha;

@@ -74,7 +74,7 @@ TEST(StudyReport, FollowUpListRunsFromTheMostSevere)
     for (const auto& [name, record] : given) {
         list.push_back(*follow_up_of(name, record));
     }
-    std::stable_sort(list.begin(), list.end(), more_severe);
+    order_follow_up(list);
     std::vector<std::string> order;
     order.reserve(list.size());
     for (const FollowUp& entry : list) {
@@ -83,6 +83,32 @@ TEST(StudyReport, FollowUpListRunsFromTheMostSevere)
     EXPECT_EQ(order, (std::vector<std::string>{"extremely severe, sum 60", "extremely severe, sum 28",
                                                "extremely severe, sum 28 again", "severe, sum 45", "severe, sum 21",
                                                "severe, sum 21 again"}));
+}
+
+// Seventeen alike in band and in sum, more than a sort keeps in order by
+// chance, after two less severe and before one more: the seventeen keep
+// the order given.
+TEST(StudyReport, FollowUpListKeepsTheOrderGivenAmongTheAlike)
+{
+    std::vector<FollowUp> list{*follow_up_of("less 1", record_with(20, 0, 0)),
+                               *follow_up_of("less 2", record_with(0, 15, 0))};
+    std::vector<std::string> expected{"more"};
+    for (int alike = 1; alike <= 17; ++alike) {
+        const std::string name = "alike " + std::to_string(alike);
+        // Each has an Extremely Severe band and a sum of 40, by other totals.
+        list.push_back(*follow_up_of(name, alike % 2 == 0 ? record_with(30, 10, 0) : record_with(6, 0, 34)));
+        expected.push_back(name);
+    }
+    list.push_back(*follow_up_of("more", record_with(42, 0, 0)));
+    expected.emplace_back("less 1");
+    expected.emplace_back("less 2");
+    order_follow_up(list);
+    std::vector<std::string> order;
+    order.reserve(list.size());
+    for (const FollowUp& entry : list) {
+        order.push_back(entry.file);
+    }
+    EXPECT_EQ(order, expected);
 }
 
 struct Page {
@@ -99,7 +125,7 @@ Page page_of(const std::vector<std::pair<std::string, Record>>& records)
             list.push_back(*entry);
         }
     }
-    std::stable_sort(list.begin(), list.end(), more_severe);
+    order_follow_up(list);
     return {study_report(study, list)};
 }
 
@@ -110,19 +136,22 @@ TEST(StudyReport, DetailsAndNamesAreTextAndOnlyTheFollowedUpAreNamed)
 {
     Record hostile = record_with(30, 0, 0, "<img/src=x/onerror=alert(1)>");
     hostile.participant.last_name = "\"O'Neil\"&Co";
-    hostile.participant.date = "=1+1";
+    hostile.participant.date = "=1+1\"><svg/onload=alert(2)>";
     Record unwell = record_with(0, 20, 0, "Zo\xC3\xAB");
     unwell.participant.last_name = "Bad\xFF"
                                    "byte";
-    const Page page = page_of({{"<b>.txt", hostile}, {"b.txt", unwell}, {"calm.txt", record_with(3, 2, 1, "Calmer")}});
-    EXPECT_NE(
-        page.html.find("<td class=\"text\">&lt;b&gt;.txt</td><td class=\"text\">&lt;img/src=x/onerror=alert(1)&gt;"
-                       "</td><td class=\"text\">&quot;O&#39;Neil&quot;&amp;Co</td><td class=\"text date\">=1+1</td>"),
-        std::string::npos)
+    const Page page =
+        page_of({{"<b>'&\".txt", hostile}, {"b.txt", unwell}, {"calm.txt", record_with(3, 2, 1, "Calmer")}});
+    EXPECT_NE(page.html.find("<td class=\"text\">&lt;b&gt;&#39;&amp;&quot;.txt</td><td "
+                             "class=\"text\">&lt;img/src=x/onerror=alert(1)&gt;</td><td "
+                             "class=\"text\">&quot;O&#39;Neil&quot;&amp;Co</td><td class=\"text "
+                             "date\">=1+1&quot;&gt;&lt;svg/onload=alert(2)&gt;</td>"),
+              std::string::npos)
         << page.html;
     EXPECT_NE(page.html.find("<td class=\"text\">Zo\xC3\xAB</td><td class=\"text\">Bad\\xffbyte</td>"),
               std::string::npos);
     EXPECT_EQ(page.html.find("<img"), std::string::npos);
+    EXPECT_EQ(page.html.find("<svg/"), std::string::npos);
     EXPECT_EQ(page.html.find("<b>"), std::string::npos);
     EXPECT_EQ(page.html.find("Calmer"), std::string::npos);
     EXPECT_EQ(page.html.find("calm.txt"), std::string::npos);
@@ -178,6 +207,67 @@ TEST(StudyReport, TablesHoldTheStudysFiguresAndEachBandsTotals)
     EXPECT_EQ(bands_of("Stress"),
               (std::vector<std::string>{"0\u201313", "14\u201317", "18\u201325", "26\u201333", "34\u201342"}));
     EXPECT_NE(page.html.find("Nobody's band is Severe"), std::string::npos);
+}
+
+} // namespace
+} // namespace dass42::test
+
+namespace dass42::test {
+namespace {
+
+// The colour of class "b<band>"'s swatch, and of the shade behind that
+// band's totals in the chart that starts at `chart`.
+std::string swatch_colour(const std::string& html, std::size_t band)
+{
+    const std::string rule = ".b" + std::to_string(band) + " { background: ";
+    const std::size_t at = html.find(rule);
+    return at == std::string::npos ? "none" : html.substr(at + rule.size(), 7);
+}
+
+std::string shade_at(const std::string& html, std::size_t chart, int x)
+{
+    const std::string rectangle = "<rect x=\"" + std::to_string(x) + "\" y=\"22\" ";
+    const std::size_t at = html.find(rectangle, chart);
+    const std::size_t fill = html.find("fill=\"", at);
+    return at == std::string::npos ? "none" : html.substr(fill + 6, 7);
+}
+
+// Each band's shade in every chart is its swatch's colour, light to dark
+// from Normal: one hue, apart in grey.
+TEST(StudyReport, ChartShadesEachBandInItsSwatchsColour)
+{
+    const Page page = page_of({{"a.txt", record_with(10, 0, 14)}});
+    const std::vector<std::string> colours{"#fff7bc", "#fee391", "#fec44f", "#fe9929", "#ec7014"};
+    for (std::size_t band = 0; band < colours.size(); ++band) {
+        EXPECT_EQ(swatch_colour(page.html, band), colours.at(band)) << band;
+    }
+    // A shade starts at 34 + 10 times its band's lowest total.
+    const std::vector<std::pair<std::string, std::vector<int>>> charts{
+        {"<h2>Depression</h2>", {0, 10, 13, 20, 27}},
+        {"<h2>Anxiety</h2>", {0, 7, 10, 15, 20}},
+        {"<h2>Stress</h2>", {0, 14, 18, 26, 34}},
+    };
+    for (const auto& [heading, lowest] : charts) {
+        const std::size_t chart = page.html.find(heading);
+        ASSERT_NE(chart, std::string::npos) << heading;
+        for (std::size_t band = 0; band < lowest.size(); ++band) {
+            EXPECT_EQ(shade_at(page.html, chart, 34 + 10 * lowest.at(band)), colours.at(band)) << heading << band;
+        }
+    }
+}
+
+// A bar's height is its count's part of the highest, rounded: 7 at a
+// total of 10 and 5 at 11 draw bars 120 and 5/7 * 120 = 85.7, so 86, high
+// (from the axis at 142, in columns 10 wide from 34).
+TEST(StudyReport, BarsAreRoundedToTheirCount)
+{
+    std::vector<std::pair<std::string, Record>> records(7, {"ten.txt", record_with(10, 0, 0)});
+    records.insert(records.end(), 5, {"eleven.txt", record_with(11, 0, 0)});
+    const Page page = page_of(records);
+    const std::size_t chart = page.html.find("<h2>Depression</h2>");
+    EXPECT_NE(page.html.find(R"(<rect x="135" y="22" width="8" height="120" fill="#222"/>)", chart), std::string::npos);
+    EXPECT_NE(page.html.find(R"(<rect x="145" y="56" width="8" height="86" fill="#222"/>)", chart), std::string::npos)
+        << page.html.substr(chart, 3000);
 }
 
 } // namespace
