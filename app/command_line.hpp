@@ -11,10 +11,7 @@
 namespace dass42 {
 
 enum DassOption : std::size_t { dass42_help, dass42_version };
-inline constexpr std::array<OptionSpec, 2> dass42_options{{
-    {.long_name = "help", .short_name = '\0', .takes_file = false, .ends_the_command_line = true},
-    {.long_name = "version", .short_name = '\0', .takes_file = false, .ends_the_command_line = false},
-}};
+inline constexpr std::array<OptionSpec, 2> questionnaire_options{help_option, version_option};
 
 inline constexpr std::string_view usage = "Usage: dass42\n"
                                           "       dass42 --help | --version\n"

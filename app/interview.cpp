@@ -148,10 +148,7 @@ Interview run_interview(std::istream& in, std::ostream& out, std::ostream& err,
     // Standard error may share the terminal: the report comes after the
     // whole screen.
     out.flush();
-    static_cast<void>(report_save(err,
-                                  {.could_not_save = "could not save results to ",
-                                   .saved = "results saved to ",
-                                   .lost = "; the results shown were not saved"},
+    static_cast<void>(report_save(err, {.noun = "results", .lost = "; the results shown were not saved"},
                                   result_path.string(), run.save));
     // Nobody can have seen a request for ENTER that could not be written.
     if (out) {

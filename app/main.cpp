@@ -29,7 +29,7 @@ bool interview(std::istream& in, std::ostream& out, const dass42::FileInput& con
 
 int run(const std::vector<std::string>& arguments)
 {
-    const dass42::Answered asked = dass42::answer_command_line(arguments, {.options = dass42::dass42_options,
+    const dass42::Answered asked = dass42::answer_command_line(arguments, {.options = dass42::questionnaire_options,
                                                                            .help = dass42::dass42_help,
                                                                            .version = dass42::dass42_version,
                                                                            .usage = dass42::usage,

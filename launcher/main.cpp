@@ -31,10 +31,7 @@ constexpr std::string_view usage = "Usage: dass42-start\n"
                                    "See README.txt.\n";
 
 enum Row : std::size_t { help, version };
-inline constexpr std::array<dass42::OptionSpec, 2> options{{
-    {.long_name = "help", .short_name = '\0', .takes_file = false, .ends_the_command_line = true},
-    {.long_name = "version", .short_name = '\0', .takes_file = false, .ends_the_command_line = false},
-}};
+inline constexpr std::array<dass42::OptionSpec, 2> options{dass42::help_option, dass42::version_option};
 
 std::string utf8(const std::filesystem::path& path)
 {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "characters/characters.hpp"
 #include "skeleton/program.hpp"
 
 namespace dass42 {
@@ -57,15 +56,15 @@ std::optional<std::string> file_for(const std::string& word, std::size_t from, s
 }
 
 // Keeps the first misuse; false, to stop.
-bool refuse(CommandLine& command, std::string misuse)
+bool refuse(CommandLine& command, std::string_view before, std::string typed, std::string_view after)
 {
-    command.misuse = std::move(misuse);
+    command.misuse = Misuse{.before = before, .typed = std::move(typed), .after = after};
     return false;
 }
 
-std::string requires_a_file(const std::string& word)
+bool refuse_without_file(CommandLine& command, const std::string& word)
 {
-    return "option '" + escaped_for_message(word, backslash_in_messages()) + "' requires a file";
+    return refuse(command, "option '", word, "' requires a file");
 }
 
 bool take_long_option(std::span<const std::string> arguments, std::size_t& at, std::span<const OptionSpec> table,
@@ -75,38 +74,44 @@ bool take_long_option(std::span<const std::string> arguments, std::size_t& at, s
     const std::size_t equals = word.find('=');
     const std::optional<std::size_t> row = long_option_named(std::string_view(word).substr(2, equals - 2), table);
     if (!row || (!table[*row].takes_file && equals != std::string::npos)) {
-        return refuse(command, "unrecognized option '" + escaped_for_message(word, backslash_in_messages()) + "'");
+        return refuse(command, "unrecognized option '", word, "'");
     }
     Given option{.option = *row, .file = std::nullopt};
     if (table[*row].takes_file) {
         option.file = file_for(word, equals == std::string::npos ? equals : equals + 1, arguments, at);
         if (!option.file) {
-            return refuse(command, requires_a_file(word));
+            return refuse_without_file(command, word);
         }
     }
     command.options.push_back(std::move(option));
     return true;
 }
 
-// A short option takes the rest of its word as its file, or else the
-// next word.
-bool take_short_option(std::span<const std::string> arguments, std::size_t& at, std::span<const OptionSpec> table,
-                       CommandLine& command)
+// A word of short options, walked as getopt walks one: each letter an
+// option, until one that takes a file, which is the rest of the word or
+// else the next word; an unknown letter is refused where it stands.
+bool take_short_options(std::span<const std::string> arguments, std::size_t& at, std::span<const OptionSpec> table,
+                        CommandLine& command)
 {
     const std::string& word = arguments[at];
-    const std::optional<std::size_t> row = short_option_named(word[1], table);
-    if (!row) {
-        return refuse(command,
-                      "invalid option -- '" + escaped_for_message(word.substr(1, 1), backslash_in_messages()) + "'");
-    }
-    Given option{.option = *row, .file = std::nullopt};
-    if (table[*row].takes_file) {
-        option.file = file_for(word, word.size() > 2 ? 2 : std::string::npos, arguments, at);
-        if (!option.file) {
-            return refuse(command, requires_a_file(word));
+    for (std::size_t letter = 1; letter < word.size(); ++letter) {
+        const std::optional<std::size_t> row = short_option_named(word[letter], table);
+        if (!row) {
+            return refuse(command, "invalid option -- '", word.substr(letter, 1), "'");
+        }
+        Given option{.option = *row, .file = std::nullopt};
+        const bool takes_file = table[*row].takes_file;
+        if (takes_file) {
+            option.file = file_for(word, letter + 1 < word.size() ? letter + 1 : std::string::npos, arguments, at);
+            if (!option.file) {
+                return refuse(command, "option '-", word.substr(letter, 1), "' requires a file");
+            }
+        }
+        command.options.push_back(std::move(option));
+        if (takes_file || table[*row].ends_the_command_line) {
+            break;
         }
     }
-    command.options.push_back(std::move(option));
     return true;
 }
 
@@ -125,7 +130,7 @@ CommandLine parse_command_line(std::span<const std::string> arguments, std::span
         if (word.size() < 2 || word.front() != '-') {
             command.operands.push_back(word);
         } else if (!(word.starts_with("--") ? take_long_option(arguments, at, table, command)
-                                            : take_short_option(arguments, at, table, command)) ||
+                                            : take_short_options(arguments, at, table, command)) ||
                    table[command.options.back().option].ends_the_command_line) {
             break;
         }
@@ -143,8 +148,8 @@ Answered answer_command_line(std::span<const std::string> arguments, const Progr
 {
     Answered answered{.command = parse_command_line(arguments, program.options), .status = std::nullopt};
     const CommandLine& command = answered.command;
-    if (!command.misuse.empty()) {
-        report_misuse({command.misuse});
+    if (command.misuse) {
+        report_misuse({command.misuse->before, Outside{command.misuse->typed}, command.misuse->after});
         answered.status = misused;
     } else if (given(command, program.help)) {
         answered.status = answer_with(program.usage);

@@ -24,16 +24,30 @@ struct OptionSpec {
     bool ends_the_command_line = false;
 };
 
+// The rows every program's table has: --help, answered whatever follows
+// it, and --version.
+inline constexpr OptionSpec help_option{
+    .long_name = "help", .short_name = '\0', .takes_file = false, .ends_the_command_line = true};
+inline constexpr OptionSpec version_option{
+    .long_name = "version", .short_name = '\0', .takes_file = false, .ends_the_command_line = false};
+
 struct Given {
     std::size_t option = 0;          // its row in the table
     std::optional<std::string> file; // what it was given, where it takes a file
 };
 
+// A command line not understood, in the GNU tools' words: the program's
+// own, around the word (or letter) typed, which is text from outside.
+struct Misuse {
+    std::string_view before; // "unrecognized option '"
+    std::string typed;       // "--table"
+    std::string_view after;  // "'"
+};
+
 struct CommandLine {
     std::vector<Given> options;        // in the order given
     std::vector<std::string> operands; // in the order given
-    // The first misuse, in the GNU tools' words ("" if none).
-    std::string misuse;
+    std::optional<Misuse> misuse;      // the first, if any
 };
 
 CommandLine parse_command_line(std::span<const std::string> arguments, std::span<const OptionSpec> table);

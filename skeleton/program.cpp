@@ -1,7 +1,10 @@
 #include "skeleton/program.hpp"
 
+#include <array>
 #include <cstdlib>
 #include <new>
+#include <span>
+#include <vector>
 
 #include "characters/characters.hpp"
 #include "platform/system.hpp"
@@ -16,7 +19,7 @@ std::string& name_of_program()
     return name;
 }
 
-void write_parts(std::ostream& err, Message parts)
+void write_parts(std::ostream& err, std::span<const Part> parts)
 {
     for (const Part& part : parts) {
         if (part.outside) {
@@ -32,7 +35,7 @@ void write_parts(std::ostream& err, Message parts)
 // write that no other process's output cuts into; and nothing is
 // allocated, so that running out of memory can be said too.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): what failed, then why, as every message
-void write_line(std::ostream& err, bool named, Message what, Message why)
+void write_line(std::ostream& err, bool named, std::span<const Part> what, std::span<const Part> why)
 {
     const std::ios::fmtflags flags = err.flags();
     err.unsetf(std::ios::unitbuf);
@@ -40,7 +43,7 @@ void write_line(std::ostream& err, bool named, Message what, Message why)
         err << name_of_program() << ": ";
     }
     write_parts(err, what);
-    if (why.size() > 0) {
+    if (!why.empty()) {
         err << ": ";
         write_parts(err, why);
     }
@@ -94,6 +97,11 @@ void report(std::ostream& err, Message message)
     write_line(err, true, message, {});
 }
 
+void report_parts(std::ostream& err, std::span<const Part> message)
+{
+    write_line(err, true, message, {});
+}
+
 void report(Message what, Message why)
 {
     write_line(error_output(), true, what, why);
@@ -107,7 +115,7 @@ void report(Message message)
 void report_misuse(Message message)
 {
     report(message);
-    write_line(error_output(), false, {"Try '", name_of_program(), " --help' for more information."}, {});
+    write_line(error_output(), false, Message{"Try '", Part{name_of_program()}, " --help' for more information."}, {});
 }
 
 int answer_with(std::string_view text)
@@ -121,7 +129,7 @@ bool close_standard_output(FileOutput& out)
 {
     out.close();
     if (out.error()) {
-        report({"could not write to standard output"}, {out.error().message()});
+        report({"could not write to standard output"}, {Part{out.error().message()}});
     }
     return !out.error();
 }
@@ -129,12 +137,21 @@ bool close_standard_output(FileOutput& out)
 bool report_save(std::ostream& err, const SaveWords& words, std::string_view name, const Replacement& save)
 {
     if (save.in_place && save.error) {
-        report(err, {words.saved, Outside{name}, ", but the directory could not be flushed"}, {save.error.message()});
-    } else if (save.error && save.leftover.empty()) {
-        report(err, {words.could_not_save, Outside{name}}, {save.error.message(), words.lost, words.besides});
+        report(err, {words.noun, " saved to ", Outside{name}, ", but the directory could not be flushed"},
+               {Part{save.error.message()}});
     } else if (save.error) {
-        report(err, {words.could_not_save, Outside{name}},
-               {save.error.message(), "; a copy remains as ", Outside{save.leftover}, words.besides});
+        const std::string why = save.error.message();
+        std::vector<Part> parts{Part{why}};
+        if (save.leftover.empty()) {
+            parts.emplace_back(words.lost);
+        } else {
+            parts.insert(parts.end(), {"; a copy remains as ", Outside{save.leftover}});
+        }
+        for (const SavedBeside& other : words.besides) {
+            parts.insert(parts.end(), {"; the ", other.noun, " was saved to ", Outside{other.name}});
+        }
+        const std::array<Part, 5> what{"could not save ", words.article, words.noun, " to ", Outside{name}};
+        write_line(err, true, what, parts);
     }
     return save.in_place && !save.error;
 }

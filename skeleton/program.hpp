@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -42,9 +43,9 @@ struct Part {
     std::string_view text;
     bool outside = false;
 
-    Part(const char* own) : text(own) {}        // NOLINT(google-explicit-constructor): words of a message
-    Part(std::string_view own) : text(own) {}   // NOLINT(google-explicit-constructor)
-    Part(const std::string& own) : text(own) {} // NOLINT(google-explicit-constructor)
+    Part(const char* own) : text(own) {}      // NOLINT(google-explicit-constructor): words of a message
+    Part(std::string_view own) : text(own) {} // NOLINT(google-explicit-constructor)
+    explicit Part(const std::string& own) : text(own) {}
     Part(const Outside& from) : text(from.text), outside(true) {} // NOLINT(google-explicit-constructor)
 };
 using Message = std::initializer_list<Part>;
@@ -71,6 +72,9 @@ void report(Message message);
 void report(std::ostream& err, Message what, Message why);
 void report(std::ostream& err, Message message);
 
+// "NAME: message" on err, a message of as many parts as a run makes.
+void report_parts(std::ostream& err, std::span<const Part> message);
+
 // A command line not understood: the message, then where help is.
 void report_misuse(Message message);
 
@@ -83,16 +87,23 @@ int answer_with(std::string_view text);
 // returns whether it was.
 bool close_standard_output(FileOutput& out);
 
-// What a program calls what it saves, in its messages.
+// Another file the run saved, named after a failure so that the message
+// tells which was saved and which was not ("; the table was saved to T").
+struct SavedBeside {
+    std::string_view noun; // "table"
+    std::string_view name; // its file
+};
+
+// What a program calls what it saves, in its messages: "could not save
+// ARTICLE NOUN to F", "NOUN saved to F".
 struct SaveWords {
-    std::string_view could_not_save; // "could not save results to "
-    std::string_view saved;          // "results saved to "
+    std::string_view noun;         // "results", "table"
+    std::string_view article = {}; // "the " where the noun takes one
     // What a failed save that left no copy means to whoever reads it, after
     // the reason ("; the results shown were not saved"); may be empty.
     std::string_view lost = {};
-    // What else the run saved, said after a failure, whichever it was
-    // ("; the table was saved to T"); may be empty.
-    std::string_view besides = {};
+    // What else the run saved, said after a failure, whichever it was.
+    std::span<const SavedBeside> besides = {};
 };
 
 // What became of a save to `name`, said on err where it failed or the

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "skeleton/options.hpp"
@@ -15,12 +16,48 @@ namespace dass42 {
 enum CsvOption : std::size_t { csv_output, csv_help, csv_version, csv_bom, csv_summary, csv_report };
 inline constexpr std::array<OptionSpec, 6> csv_options{{
     {.long_name = "output", .short_name = 'o', .takes_file = true, .ends_the_command_line = false},
-    {.long_name = "help", .short_name = '\0', .takes_file = false, .ends_the_command_line = true},
-    {.long_name = "version", .short_name = '\0', .takes_file = false, .ends_the_command_line = false},
+    help_option,
+    version_option,
     {.long_name = "bom", .short_name = '\0', .takes_file = false, .ends_the_command_line = false},
     {.long_name = "summary", .short_name = '\0', .takes_file = false, .ends_the_command_line = false},
     {.long_name = "report", .short_name = '\0', .takes_file = true, .ends_the_command_line = false},
 }};
+
+inline constexpr std::string_view csv_usage =
+    "Usage: dass42-csv [-o FILE | --output=FILE] [--bom | --summary] [--report=FILE]\n"
+    "                  [FILE...]\n"
+    "       dass42-csv --help | --version\n"
+    "\n"
+    "Turns result files saved by dass42 into one CSV table: a header row, then\n"
+    "a row for each FILE that is, byte for byte, a record dass42 wrote, with\n"
+    "its details, its 42 answers, its totals and their bands. FILE - or no\n"
+    "FILE at all reads standard input. A file that is no such record is named\n"
+    "on standard error and gets no row.\n"
+    "\n"
+    "  -o, --output=FILE  write the table to FILE, replaced whole and private to\n"
+    "                     you, instead of to standard output\n"
+    "      --bom          start the table with a UTF-8 byte-order mark, which\n"
+    "                     Excel needs to read it as UTF-8\n"
+    "      --summary      write the study's figures instead of the table: how\n"
+    "                     many took part, each subscale's mean, deviation,\n"
+    "                     median, range and Cronbach's alpha, and how many\n"
+    "                     fall in each band\n"
+    "      --report=FILE  also write the study on one page, in HTML, to FILE,\n"
+    "                     replaced whole and private to you: the figures, a\n"
+    "                     chart of each subscale, and who has a Severe or\n"
+    "                     Extremely Severe band, by name\n"
+    "\n"
+    "Exit status:\n"
+    "  0  every file made a row, and the table (or the summary) and the report\n"
+    "     were written\n"
+    "  1  a file was refused; or no file made a row, and the files of -o and\n"
+    "     --report are left as they were; or the table (the summary, the\n"
+    "     report, this usage, or the version) could not be written\n"
+    "  2  an option was not understood, or FILE of -o or of --report is not a\n"
+    "     regular file, is one of the files to read, or both name one file:\n"
+    "     each is left as it is, and nothing is read\n"
+    "\n"
+    "See dass42-csv(1).\n";
 
 // What dass42-csv's command line asks it to do.
 struct Options {

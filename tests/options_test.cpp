@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,21 @@
 namespace dass42::test {
 namespace {
 
+// The misuse as a message shows it ("" if none): the typed word escaped
+// by the reporter, as the programs show it.
+std::string said(const CommandLine& command)
+{
+    if (!command.misuse) {
+        return "";
+    }
+    std::ostringstream err;
+    report(err, {command.misuse->before, Outside{command.misuse->typed}, command.misuse->after});
+    const std::string line = err.str();
+    // After the program's name, which no program_main has set here.
+    const std::size_t from = line.find(": ") + 2;
+    return line.substr(from, line.size() - from - 1);
+}
+
 struct Parsed {
     std::vector<std::string> arguments;
     std::optional<std::string> output;
@@ -24,6 +40,8 @@ struct Parsed {
     bool help = false;
     bool version = false;
     bool bom = false;
+    bool summary = false;
+    std::optional<std::string> report = std::nullopt;
 };
 
 TEST(Options, ArgumentsAreTakenAsTheGnuToolsTakeThem)
@@ -45,6 +63,13 @@ TEST(Options, ArgumentsAreTakenAsTheGnuToolsTakeThem)
         {{"extra", "--help"}, std::nullopt, {"extra"}, "", true},
         {{"--b", "a"}, std::nullopt, {"a"}, "", false, false, true},
         {{"-o", "x", "-o", "y"}, "y", {}, ""},
+        {{"--summary", "a"}, std::nullopt, {"a"}, "", false, false, false, true},
+        {{"--su", "--report=r.html"}, std::nullopt, {}, "", false, false, false, true, "r.html"},
+        {{"--report", "r.html", "a"}, std::nullopt, {"a"}, "", false, false, false, false, "r.html"},
+        {{"--rep=x", "--report=y"}, std::nullopt, {}, "", false, false, false, false, "y"},
+        {{"--report"}, std::nullopt, {}, "option '--report' requires a file"},
+        {{"--report="}, std::nullopt, {}, "option '--report=' requires a file"},
+        {{"--summary=yes"}, std::nullopt, {}, "unrecognized option '--summary=yes'"},
         // The file's name runs from the first =, and may hold more.
         {{"--output=a=b.csv"}, "a=b.csv", {}, ""},
         {{"-oa=b.csv"}, "a=b.csv", {}, ""},
@@ -99,10 +124,12 @@ TEST(Options, ArgumentsAreTakenAsTheGnuToolsTakeThem)
         const std::string name = c.arguments.front();
         EXPECT_EQ(options.output, c.output) << name;
         EXPECT_EQ(options.files, c.files) << name;
-        EXPECT_EQ(command.misuse, c.misuse) << name;
+        EXPECT_EQ(said(command), c.misuse) << name;
         EXPECT_EQ(given(command, csv_help), c.help) << name;
         EXPECT_EQ(given(command, csv_version), c.version) << name;
         EXPECT_EQ(options.bom, c.bom) << name;
+        EXPECT_EQ(options.summary, c.summary) << name;
+        EXPECT_EQ(options.report, c.report) << name;
     }
 }
 
@@ -127,11 +154,60 @@ TEST(Options, Dass42KnowsHelpAndVersionAlone)
         {{"--help=x"}, {}, "unrecognized option '--help=x'"},
     });
     for (const Case& c : cases) {
-        const CommandLine command = parse_command_line(c.arguments, dass42_options);
+        const CommandLine command = parse_command_line(c.arguments, questionnaire_options);
         EXPECT_EQ(command.operands, c.operands) << c.arguments.front();
-        EXPECT_EQ(command.misuse, c.misuse) << c.arguments.front();
+        EXPECT_EQ(said(command), c.misuse) << c.arguments.front();
         EXPECT_EQ(given(command, dass42_help), c.help) << c.arguments.front();
         EXPECT_EQ(given(command, dass42_version), c.version) << c.arguments.front();
+    }
+}
+
+// A word of short options is walked letter by letter, as getopt walks
+// one: each an option until one that takes a file, whose file is the rest
+// of the word or else the next word; an unknown letter is refused where it
+// stands, even after a valid one.
+TEST(Options, ShortOptionsClusterAsTheGnuToolsClusterThem)
+{
+    enum Row : std::size_t { all, brief, output };
+    constexpr std::array<OptionSpec, 3> table{{
+        {.long_name = "all", .short_name = 'a', .takes_file = false, .ends_the_command_line = false},
+        {.long_name = "brief", .short_name = 'b', .takes_file = false, .ends_the_command_line = false},
+        {.long_name = "output", .short_name = 'o', .takes_file = true, .ends_the_command_line = false},
+    }};
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::size_t> options;
+        std::optional<std::string> file;
+        std::vector<std::string> operands;
+        std::string misuse;
+    };
+    const auto cases = std::to_array<Case>({
+        {{"-ab"}, {all, brief}, std::nullopt, {}, ""},
+        {{"-ba", "x"}, {brief, all}, std::nullopt, {"x"}, ""},
+        {{"-aof"}, {all, output}, "f", {}, ""},
+        {{"-ao", "f", "x"}, {all, output}, "f", {"x"}, ""},
+        {{"-aob"}, {all, output}, "b", {}, ""},
+        {{"-abx"}, {all, brief}, std::nullopt, {}, "invalid option -- 'x'"},
+        {{"-xa"}, {}, std::nullopt, {}, "invalid option -- 'x'"},
+        // A letter is a byte, as getopt takes it: the first of e-acute's two.
+        {{"-a\xC3\xA9"}, {all}, std::nullopt, {}, R"(invalid option -- '\xc3')"},
+        {{"-ao"}, {all}, std::nullopt, {}, "option '-o' requires a file"},
+        {{"-o"}, {}, std::nullopt, {}, "option '-o' requires a file"},
+    });
+    for (const Case& c : cases) {
+        const CommandLine command = parse_command_line(c.arguments, table);
+        std::vector<std::size_t> options;
+        std::optional<std::string> file;
+        for (const Given& option : command.options) {
+            options.push_back(option.option);
+            if (option.file) {
+                file = option.file;
+            }
+        }
+        EXPECT_EQ(options, c.options) << c.arguments.front();
+        EXPECT_EQ(file, c.file) << c.arguments.front();
+        EXPECT_EQ(command.operands, c.operands) << c.arguments.front();
+        EXPECT_EQ(said(command), c.misuse) << c.arguments.front();
     }
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tabulate/record_check.hpp"
+
+// The files dass42-csv reads, and what each of them holds.
+
+namespace dass42 {
+
+// The name that stands for standard input, as an operand and as -o's file.
+inline constexpr std::string_view standard_input_name = "-";
+
+// A file to read, as named on the command line or by a pattern it
+// matched; a pattern that matched nothing stays, to be reported as a name
+// that leads nowhere is.
+struct FileToRead {
+    std::string name;
+    bool matched_nothing = false;
+};
+
+// The files the arguments name, in their order: where the shell leaves
+// wildcards to the program (Windows), each pattern's names in its place.
+std::vector<FileToRead> files_to_read(std::span<const std::string> arguments);
+
+// Reads the file, or standard input for "-", and gives its record if it
+// is one; otherwise says why it is none on standard error. `bytes` is the
+// buffer every file is read into, kept between files.
+std::optional<Record> read_record(const FileToRead& file, std::string& bytes);
+
+} // namespace dass42

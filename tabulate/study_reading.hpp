@@ -1,0 +1,29 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "tabulate/destinations.hpp"
+#include "tabulate/inputs.hpp"
+#include "tabulate/options.hpp"
+#include "tabulate/study_report.hpp"
+#include "tabulate/summary.hpp"
+
+// The one pass over the study's files: each record counted, its row put
+// out as it is made, and those the report names kept.
+
+namespace dass42 {
+
+// What reading the files made: the study's sums, and for the report the
+// participants it is to name.
+struct Study {
+    StudyTally tally;
+    std::vector<FollowUp> follow_up;
+};
+
+// Reads every file in turn, each record counted into the study and, for
+// the table, the header and each row put out as it is made; whether every
+// file was a record.
+bool read_every_file(std::span<const FileToRead> files, const Options& options, Destinations& to, Study& study);
+
+} // namespace dass42
