@@ -86,14 +86,15 @@ int run(const std::vector<std::string>& arguments)
     std::error_code error;
     const std::filesystem::path documents = dass42::documents_folder(error);
     if (error) {
-        dass42::report({"could not find the Documents folder"}, {error.message()});
+        dass42::report({"could not find the Documents folder"}, {dass42::Part{error.message()}});
         return failed_before_the_questionnaire();
     }
     const std::filesystem::path sessions = documents / dass42::path_from_utf8(dass42::sessions_folder);
     static_cast<void>(dass42::make_folder(sessions, error));
     const std::filesystem::path folder = error ? std::filesystem::path() : new_session_folder(sessions, error);
     if (error) {
-        dass42::report({"could not make a folder in ", dass42::Outside{utf8(sessions)}}, {error.message()});
+        dass42::report({"could not make a folder in ", dass42::Outside{utf8(sessions)}},
+                       {dass42::Part{error.message()}});
         return failed_before_the_questionnaire();
     }
     const dass42::Ran ran = dass42::run_and_wait(dass42::beside_this_program("dass42.exe"), folder);
@@ -108,7 +109,7 @@ int run(const std::vector<std::string>& arguments)
     }
     if (ran.error) {
         dass42::report({"could not start ", dass42::Outside{utf8(dass42::beside_this_program("dass42.exe"))}},
-                       {ran.error.message()});
+                       {dass42::Part{ran.error.message()}});
         return failed_before_the_questionnaire();
     }
     return ran.status;

@@ -40,8 +40,6 @@ struct Parsed {
     bool help = false;
     bool version = false;
     bool bom = false;
-    bool summary = false;
-    std::optional<std::string> report = std::nullopt;
 };
 
 TEST(Options, ArgumentsAreTakenAsTheGnuToolsTakeThem)
@@ -63,13 +61,6 @@ TEST(Options, ArgumentsAreTakenAsTheGnuToolsTakeThem)
         {{"extra", "--help"}, std::nullopt, {"extra"}, "", true},
         {{"--b", "a"}, std::nullopt, {"a"}, "", false, false, true},
         {{"-o", "x", "-o", "y"}, "y", {}, ""},
-        {{"--summary", "a"}, std::nullopt, {"a"}, "", false, false, false, true},
-        {{"--su", "--report=r.html"}, std::nullopt, {}, "", false, false, false, true, "r.html"},
-        {{"--report", "r.html", "a"}, std::nullopt, {"a"}, "", false, false, false, false, "r.html"},
-        {{"--rep=x", "--report=y"}, std::nullopt, {}, "", false, false, false, false, "y"},
-        {{"--report"}, std::nullopt, {}, "option '--report' requires a file"},
-        {{"--report="}, std::nullopt, {}, "option '--report=' requires a file"},
-        {{"--summary=yes"}, std::nullopt, {}, "unrecognized option '--summary=yes'"},
         // The file's name runs from the first =, and may hold more.
         {{"--output=a=b.csv"}, "a=b.csv", {}, ""},
         {{"-oa=b.csv"}, "a=b.csv", {}, ""},
@@ -128,8 +119,35 @@ TEST(Options, ArgumentsAreTakenAsTheGnuToolsTakeThem)
         EXPECT_EQ(given(command, csv_help), c.help) << name;
         EXPECT_EQ(given(command, csv_version), c.version) << name;
         EXPECT_EQ(options.bom, c.bom) << name;
-        EXPECT_EQ(options.summary, c.summary) << name;
-        EXPECT_EQ(options.report, c.report) << name;
+    }
+}
+
+// --summary and --report, as every other long option is taken.
+TEST(Options, SummaryAndReportAreTakenAsLongOptions)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        bool summary;
+        std::optional<std::string> report;
+        std::vector<std::string> files;
+        std::string misuse;
+    };
+    const auto cases = std::to_array<Case>({
+        {{"--summary", "a"}, true, std::nullopt, {"a"}, ""},
+        {{"--su", "--report=r.html"}, true, "r.html", {}, ""},
+        {{"--report", "r.html", "a"}, false, "r.html", {"a"}, ""},
+        {{"--rep=x", "--report=y"}, false, "y", {}, ""},
+        {{"--report"}, false, std::nullopt, {}, "option '--report' requires a file"},
+        {{"--report="}, false, std::nullopt, {}, "option '--report=' requires a file"},
+        {{"--summary=yes"}, false, std::nullopt, {}, "unrecognized option '--summary=yes'"},
+    });
+    for (const Case& c : cases) {
+        const CommandLine command = parse_command_line(c.arguments, csv_options);
+        const Options options = options_from(command);
+        EXPECT_EQ(options.summary, c.summary) << c.arguments.front();
+        EXPECT_EQ(options.report, c.report) << c.arguments.front();
+        EXPECT_EQ(options.files, c.files) << c.arguments.front();
+        EXPECT_EQ(said(command), c.misuse) << c.arguments.front();
     }
 }
 
