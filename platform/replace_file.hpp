@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -52,6 +53,12 @@ struct ReplacementFile {
     NewFileHandle file;    // none once committed or abandoned, or if it could not be opened
     std::error_code error; // the first failure, of the open or of a write
 };
+
+// How many replacements a run keeps open at once, each perhaps a named
+// temporary while the run waits for input, which a signal that ends the
+// run must not leave behind: the system layer keeps that many names for
+// its handler, and dass42-csv opens one for each of its file destinations.
+inline constexpr std::size_t most_open_replacements = 2;
 
 // What a replacement does with a symbolic link at the target's name:
 // replaces it, as a save of results does, or refuses it, as a save of

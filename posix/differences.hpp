@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -7,7 +8,7 @@
 // What Linux and macOS do differently for a save, each in a file of its
 // own that CMake picks by the system built for: how a file's access
 // control list is read and set, how a file is flushed to the disk itself,
-// and which signals end a program. Everything else of the save is POSIX's.
+// which signals end a program, and how the signal mask is changed. Everything else of the save is POSIX's.
 
 namespace dass42 {
 
@@ -44,6 +45,13 @@ std::error_code flush_to_disk(int fd);
 // user or the system sends: not one of the program's own faults (SEGV,
 // BUS, ABRT, FPE, ILL, TRAP), nor one it ignores by design (PIPE, XFSZ).
 bool ends_the_program(int signal);
+
+// Changes the signal mask as sigprocmask does, what was held before to old
+// where old is given; but where the C library's own call leaves signals
+// out (Linux's two real-time signals kept for its threads, which would end
+// this single-threaded program like any other), through the system call
+// that holds every signal set. Why it failed, if it did.
+std::error_code change_signal_mask(int how, const sigset_t* set, sigset_t* old);
 
 // Holds the signals that end a program but that no handler may take (the
 // two real-time signals the C library keeps for its threads, on Linux),

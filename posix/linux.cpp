@@ -6,6 +6,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include <sys/syscall.h>
@@ -49,9 +50,12 @@ std::uint64_t bit_of(int signal)
     return std::uint64_t{1} << static_cast<unsigned>(signal - 1);
 }
 
-// Changes the kernel's signal mask through the system call, since the C
-// library's own calls leave its reserved signals out; what was held
-// before goes to old.
+static_assert(_NSIG - 1 == kernel_signals, "the kernel's set holds every signal");
+static_assert(sizeof(KernelSet) <= sizeof(sigset_t));
+
+// Changes the mask by a set of signals a bit each; what was held before
+// goes to old. The kernel reads its set from the start of the C library's
+// larger type.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): how, then which signals
 bool change_mask(int how, std::uint64_t signals, std::uint64_t& old)
 {
@@ -59,10 +63,14 @@ bool change_mask(int how, std::uint64_t signals, std::uint64_t& old)
     for (std::size_t word = 0; word < given.size(); ++word) {
         given.at(word) = static_cast<unsigned long>(signals >> (word * word_bits));
     }
-    KernelSet found{};
-    if (::syscall(SYS_rt_sigprocmask, how, given.data(), found.data(), sizeof(KernelSet)) != 0) {
+    sigset_t set{};
+    std::memcpy(&set, given.data(), sizeof given);
+    sigset_t held{};
+    if (change_signal_mask(how, &set, &held)) {
         return false;
     }
+    KernelSet found{};
+    std::memcpy(found.data(), &held, sizeof found);
     old = 0;
     for (std::size_t word = 0; word < found.size(); ++word) {
         old |= static_cast<std::uint64_t>(found.at(word)) << (word * word_bits);
@@ -126,6 +134,14 @@ bool clear_access_list(int fd, const AccessList& /*list*/)
 std::error_code flush_to_disk(int fd)
 {
     if (::fsync(fd) != 0) {
+        return {errno, std::system_category()};
+    }
+    return {};
+}
+
+std::error_code change_signal_mask(int how, const sigset_t* set, sigset_t* old)
+{
+    if (::syscall(SYS_rt_sigprocmask, how, set, old, sizeof(KernelSet)) != 0) {
         return {errno, std::system_category()};
     }
     return {};

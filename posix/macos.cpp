@@ -88,7 +88,17 @@ bool ends_the_program(int signal)
     return std::find(ending_signals.begin(), ending_signals.end(), signal) != ending_signals.end();
 }
 
-// The C library here keeps no signal for itself.
+// The C library here keeps no signal from the mask, and every bit set is
+// every signal.
+std::error_code change_signal_mask(int how, const sigset_t* set, sigset_t* old)
+{
+    if (::sigprocmask(how, set, old) != 0) {
+        return {errno, std::system_category()};
+    }
+    return {};
+}
+
+// Nor does it keep one for itself.
 std::error_code hold_reserved_signals()
 {
     return {};

@@ -7,7 +7,6 @@
 #include "platform/events.hpp"
 #include "platform/system.hpp"
 #include "posix/earlier_file.hpp"
-#include "posix/new_file_flavour.hpp"
 #include "posix/removal_on_signal.hpp"
 #include "posix/temporary_file.hpp"
 

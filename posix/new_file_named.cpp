@@ -1,4 +1,4 @@
-#include "posix/new_file_flavour.hpp"
+#include "posix/temporary_file.hpp"
 
 // The new file where the system has no unnamed file (macOS, and Linux
 // where DASS42_PORTABLE_POSIX asks for it, so that it is tested here): a

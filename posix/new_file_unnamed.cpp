@@ -1,4 +1,4 @@
-#include "posix/new_file_flavour.hpp"
+#include "posix/temporary_file.hpp"
 
 #include <array>
 #include <cerrno>
@@ -12,7 +12,6 @@
 #include "platform/system.hpp"
 #include "platform/temporary_name.hpp"
 #include "posix/earlier_file.hpp"
-#include "posix/temporary_file.hpp"
 
 // The new file on Linux: an unnamed file (O_TMPFILE), named through
 // /proc/self/fd at the last moment. Where the directory can hold none, or

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "platform/replace_file.hpp"
 #include "posix/differences.hpp"
 
 namespace dass42 {
@@ -23,12 +24,9 @@ struct PendingTemporary {
     volatile std::sig_atomic_t named = 0;
 };
 
-// As many temporaries as a run keeps named at once: the table's and the
-// report's.
-constexpr std::size_t most_temporaries = 2;
-
+// As many temporaries as a run keeps named at once.
 struct PendingTemporaries {
-    std::array<PendingTemporary, most_temporaries> temporaries{};
+    std::array<PendingTemporary, most_open_replacements> temporaries{};
     bool installed = false;
     std::array<struct sigaction, NSIG> previous{};
     std::array<bool, NSIG> handled{};

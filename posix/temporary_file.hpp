@@ -8,9 +8,26 @@
 #include "posix/earlier_file.hpp"
 #include "posix/removal_on_signal.hpp"
 
-// What both ways of making the new file share: the names a save works
-// with, the file while it is made, a temporary named beside the target,
-// and the steps that put the file in the target's place or remove it.
+// The new file of a save, from before it exists to its end. It passes
+// through these states, each function below taking it from one to the
+// next:
+//
+//   - places: its names worked out (places_of), nothing on disk yet;
+//   - made (make_new_file): Linux's unnamed file, which a crash or a
+//     signal cannot leave behind, or else a temporary named beside the
+//     target from the start (open_named), which a handler removes if a
+//     signal ends the run while it waits (open_named_removed_on_signals);
+//   - written: the content appended, the first failure kept;
+//   - finished (finish): the earlier file's access taken, all on disk;
+//   - in place (name_new_file, put_in_place): the target's name given in
+//     one step and the directory flushed (flush_directory), every event
+//     held; or, at any state before, failed (failed) or abandoned: the
+//     file removed, or where it cannot be, its name said.
+//
+// Two ways of making and naming it, one of them built as CMake picks:
+// Linux's unnamed file (new_file_unnamed.cpp), or a temporary named from
+// the start (new_file_named.cpp), as on macOS. What both share is
+// temporary_file.cpp's.
 
 namespace dass42 {
 
@@ -72,5 +89,12 @@ std::error_code flush_directory(const Places& places);
 // Closes the named file, checking that the close, too, went well, and
 // puts it in the target's place in one step.
 Replacement put_in_place(TempFile& file, const Places& places);
+
+// Makes the new file beside the target, as the flavour built does.
+std::error_code make_new_file(TempFile& file, const Places& places);
+
+// Puts the written and flushed file in the target's place, every event
+// held, as the flavour built does.
+Replacement name_new_file(TempFile& file, const Places& places, const EarlierFile& earlier);
 
 } // namespace dass42

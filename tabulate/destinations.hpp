@@ -25,6 +25,10 @@ namespace dass42 {
 // The destinations in the order they are checked, opened and committed.
 enum DestinationRole : std::size_t { table_destination, report_destination };
 inline constexpr std::size_t destination_count = 2;
+// Every file destination may wait for standard input as a named temporary
+// at once, and a signal must remove each of them.
+static_assert(destination_count == most_open_replacements,
+              "the system layer keeps a name for its signal handler for each destination");
 
 struct Destination {
     std::string_view noun;           // "table", "summary", "report": what is saved, in messages
