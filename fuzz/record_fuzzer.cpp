@@ -104,7 +104,7 @@ std::size_t csv_fields(std::string_view row)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): libFuzzer's bytes as text
+    // libFuzzer's bytes as text
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const Checked checked = check_record(bytes);
     require(checked.record.has_value() == checked.refusal.empty(), "a file is a record or has a refusal, not both");

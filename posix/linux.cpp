@@ -43,7 +43,7 @@ using KernelSet = std::array<unsigned long, kernel_signals / (CHAR_BIT * sizeof(
 constexpr unsigned word_bits = CHAR_BIT * sizeof(unsigned long);
 
 // The reserved signals this hold blocked, a bit each (signal 1 the lowest).
-std::uint64_t reserved_held = 0; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): let through later
+std::uint64_t reserved_held = 0; // let through later
 
 std::uint64_t bit_of(int signal)
 {
@@ -87,7 +87,7 @@ struct AccessList {
 
 void FreeAccessList::operator()(AccessList* list) const noexcept
 {
-    delete list; // NOLINT(cppcoreguidelines-owning-memory): the handle's own deleter
+    delete list; // the handle's own deleter
 }
 
 AccessListHandle read_access_list(int fd, const std::filesystem::path& target)

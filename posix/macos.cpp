@@ -38,7 +38,7 @@ struct AccessList {
 
 void FreeAccessList::operator()(AccessList* list) const noexcept
 {
-    delete list; // NOLINT(cppcoreguidelines-owning-memory): the handle's own deleter
+    delete list; // the handle's own deleter
 }
 
 AccessListHandle read_access_list(int fd, const std::filesystem::path& target)

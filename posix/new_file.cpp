@@ -31,7 +31,7 @@ void AbandonNewFile::operator()(NewFile* file) const noexcept
         stop_removing_on_signals(file->file.removal);
     }
     restore_ending_signals();
-    delete file; // NOLINT(cppcoreguidelines-owning-memory): the handle's own deleter
+    delete file; // the handle's own deleter
 }
 
 NewFileHandle open_new_file(const std::filesystem::path& target, LinkAtTarget link, std::error_code& error)

@@ -31,7 +31,7 @@ struct PendingTemporaries {
     std::array<struct sigaction, NSIG> previous{};
     std::array<bool, NSIG> handled{};
 };
-PendingTemporaries pending; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): a handler's
+PendingTemporaries pending; // what the signal handler reads
 
 // Every signal that ends the run is held while it runs, so that a second
 // one, or the same one again, cannot end the run before the names are

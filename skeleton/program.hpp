@@ -43,10 +43,10 @@ struct Part {
     std::string_view text;
     bool outside = false;
 
-    Part(const char* own) : text(own) {}      // NOLINT(google-explicit-constructor): words of a message
-    Part(std::string_view own) : text(own) {} // NOLINT(google-explicit-constructor)
+    Part(const char* own) : text(own) {} // words of a message
+    Part(std::string_view own) : text(own) {}
     explicit Part(const std::string& own) : text(own) {}
-    Part(const Outside& from) : text(from.text), outside(true) {} // NOLINT(google-explicit-constructor)
+    Part(const Outside& from) : text(from.text), outside(true) {}
 };
 using Message = std::initializer_list<Part>;
 

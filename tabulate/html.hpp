@@ -18,9 +18,9 @@ namespace dass42 {
 // program is compiled.
 class Markup {
 public:
+    // Implicit, so that a literal is markup where markup is asked for.
     template <std::size_t size>
-    // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): a literal is markup where markup is asked
-    // for
+    // NOLINTNEXTLINE(modernize-avoid-c-arrays): a string literal's own type
     consteval Markup(const char (&literal)[size]) : text_(literal, size - 1)
     {
     }
@@ -34,7 +34,7 @@ private:
 // A page as it is built.
 class Html {
 public:
-    Html& markup(Markup markup)
+    Html& markup(const Markup& markup)
     {
         page_ += markup.text();
         return *this;

@@ -190,10 +190,19 @@ void append_number_at(Html& html, int x, int y, Anchor anchor, std::uint64_t num
     html.markup(anchors.at(static_cast<std::size_t>(anchor))).markup(R"(">)").number(number).markup("</text>\n");
 }
 
-void append_rectangle(Html& html, int x, long y, int width, long height, Markup fill)
+// A rectangle in the chart's units, from its top left corner.
+struct Box {
+    int x;
+    long y;
+    int width;
+    long height;
+};
+
+void append_rectangle(Html& html, const Box& box, const Markup& fill)
 {
-    html.markup(R"(<rect x=")").number(x).markup(R"(" y=")").number(y).markup(R"(" width=")").number(width);
-    html.markup(R"(" height=")").number(height).markup(R"(" fill=")").markup(fill).markup("\"/>\n");
+    html.markup(R"(<rect x=")").number(box.x).markup(R"(" y=")").number(box.y).markup(R"(" width=")");
+    html.number(box.width).markup(R"(" height=")").number(box.height).markup(R"(" fill=")").markup(fill);
+    html.markup("\"/>\n");
 }
 
 // A bar's height in the plot: its count's part of the most, rounded.
@@ -213,7 +222,7 @@ void append_chart(Html& html, const SubscaleTally& tally, Subscale subscale)
         const int from = lowest_in_band(subscale, band);
         const int x = plot_left + from * column_width;
         const int width = (highest_in_band(subscale, band) + 1 - from) * column_width;
-        append_rectangle(html, x, plot_top, width, plot_height, band_colours.at(band));
+        append_rectangle(html, {.x = x, .y = plot_top, .width = width, .height = plot_height}, band_colours.at(band));
         append_number_at(html, x + width / 2, plot_top - above_the_plot, Anchor::middle, tally.in_band.at(band));
         append_number_at(html, x + column_width / 2, axis + below_the_axis, Anchor::middle,
                          static_cast<std::uint64_t>(from));
@@ -225,8 +234,12 @@ void append_chart(Html& html, const SubscaleTally& tally, Subscale subscale)
         }
         // Drawn, not counted: the table beside gives the exact figures.
         const long height = bar_height(count, most);
-        append_rectangle(html, plot_left + static_cast<int>(total) * column_width + gap_between_bars / 2, axis - height,
-                         column_width - gap_between_bars, height, "#222");
+        append_rectangle(html,
+                         {.x = plot_left + static_cast<int>(total) * column_width + gap_between_bars / 2,
+                          .y = axis - height,
+                          .width = column_width - gap_between_bars,
+                          .height = height},
+                         "#222");
     }
     append_number_at(html, plot_right - column_width / 2, axis + below_the_axis, Anchor::middle, highest_total);
     html.markup(R"(<line x1=")").number(plot_left).markup(R"(" y1=")").number(axis).markup(R"(" x2=")");

@@ -226,9 +226,9 @@ std::string swatch_colour(const std::string& html, std::size_t band)
 
 std::string shade_at(const std::string& html, std::size_t chart, int x)
 {
-    const std::string rectangle = "<rect x=\"" + std::to_string(x) + "\" y=\"22\" ";
+    const std::string rectangle = R"(<rect x=")" + std::to_string(x) + R"(" y="22" )";
     const std::size_t at = html.find(rectangle, chart);
-    const std::size_t fill = html.find("fill=\"", at);
+    const std::size_t fill = html.find(R"(fill=")", at);
     return at == std::string::npos ? "none" : html.substr(fill + 6, 7);
 }
 

@@ -68,7 +68,7 @@ std::wstring runner_sid()
     std::string buffer(size, '\0');
     LocalMemory<wchar_t*> sid;
     if (::GetTokenInformation(token.handle, TokenUser, buffer.data(), size, &size) == 0 ||
-        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the buffer holds a TOKEN_USER
+        // the buffer holds a TOKEN_USER
         ::ConvertSidToStringSidW(reinterpret_cast<const TOKEN_USER*>(buffer.data())->User.Sid, &sid.memory) == 0) {
         return {};
     }
@@ -237,7 +237,7 @@ void AbandonNewFile::operator()(NewFile* file) const noexcept
         mark_for_deletion(file->handle, true);
         ::CloseHandle(file->handle);
     }
-    delete file; // NOLINT(cppcoreguidelines-owning-memory): the handle's own deleter
+    delete file; // the handle's own deleter
 }
 
 NewFileHandle open_new_file(const std::filesystem::path& target, LinkAtTarget link, std::error_code& error)

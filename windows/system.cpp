@@ -31,7 +31,7 @@ HANDLE handle_of(FileHandle file)
 
 FileHandle file_of(HANDLE handle)
 {
-    return reinterpret_cast<FileHandle>(handle); // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
+    return reinterpret_cast<FileHandle>(handle);
 }
 
 bool is_console(HANDLE handle)

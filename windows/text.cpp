@@ -67,7 +67,7 @@ struct WindowsCategory : std::error_category {
             FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
             static_cast<DWORD>(code), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
             // FormatMessageW writes the address of the buffer it allocates.
-            reinterpret_cast<wchar_t*>(&text), 0, nullptr); // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
+            reinterpret_cast<wchar_t*>(&text), 0, nullptr);
         if (length == 0 || text == nullptr) {
             return "error " + std::to_string(static_cast<unsigned long>(code));
         }

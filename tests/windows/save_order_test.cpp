@@ -23,8 +23,8 @@ namespace {
 // NOLINTNEXTLINE(readability-uppercase-literal-suffix,cert-dcl16-c)
 constexpr DWORD disk_full = ERROR_DISK_FULL;
 
-std::vector<std::string> calls; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): the stand-ins'
-bool flush_fails = false;       // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): the stand-ins'
+std::vector<std::string> calls; // the stand-ins'
+bool flush_fails = false;       // the stand-ins'
 
 BOOL WINAPI recorded_flush(HANDLE file)
 {
