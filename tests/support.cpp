@@ -61,6 +61,29 @@ std::vector<std::string> entries(const std::filesystem::path& directory)
     return names;
 }
 
+bool portable_save()
+{
+#ifdef DASS42_PORTABLE_POSIX
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool runs_here(Flavour flavour)
+{
+    return flavour == Flavour::both || (flavour == Flavour::portable) == portable_save();
+}
+
+bool emulated()
+{
+#ifdef DASS42_EMULATOR
+    return true;
+#else
+    return false;
+#endif
+}
+
 std::string fixture(const std::string& name)
 {
     return read_file(std::filesystem::path(DASS42_FIXTURES) / name);

@@ -34,25 +34,14 @@ std::vector<std::string> entries(const std::filesystem::path& directory);
 // a temporary named from the start, which a handler removes if a signal
 // ends the run while it is written, where Linux's own save has an unnamed
 // file. Where the two differ, a case says which it is for.
-#ifdef DASS42_PORTABLE_POSIX
-inline constexpr bool portable_save = true;
-#else
-inline constexpr bool portable_save = false;
-#endif
+bool portable_save();
 enum class Flavour { both, unnamed_file, portable };
-constexpr bool runs_here(Flavour flavour)
-{
-    return flavour == Flavour::both || (flavour == Flavour::portable) == portable_save;
-}
+bool runs_here(Flavour flavour);
 
 // Whether the tests run under an emulator, as another processor's: the
 // programs they start then run through it too, and what it cannot give
 // (ptrace of the program itself, seccomp filters) is skipped.
-#ifdef DASS42_EMULATOR
-inline constexpr bool emulated = true;
-#else
-inline constexpr bool emulated = false;
-#endif
+bool emulated();
 
 // A checked-in expected file, or input, under tests/fixtures.
 std::string fixture(const std::string& name);

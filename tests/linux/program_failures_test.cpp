@@ -224,7 +224,7 @@ TEST(Program, RunningOutOfMemoryFailsTheRunAndKeepsTheEarlierFile)
 #ifdef DASS42_SANITIZED
     GTEST_SKIP() << "the sanitizers' allocator keeps memory of its own";
 #endif
-    if (emulated) {
+    if (emulated()) {
         GTEST_SKIP() << "under an emulator the data limit would bind the emulator's own memory";
     }
     const ScratchDir dir;

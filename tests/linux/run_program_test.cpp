@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 // killed at its time limit.
 TEST(RunProgram, ARunThatPrintsForeverIsKilledAtItsTimeLimit)
 {
-    if (emulated) {
+    if (emulated()) {
         GTEST_SKIP() << "the shell is the build machine's, not the emulated processor's";
     }
     const ScratchDir dir;

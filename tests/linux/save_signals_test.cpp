@@ -177,7 +177,7 @@ TEST_P(SaveUnderSignal, LeavesTheEarlierFileOrTheNewOneWholeAndNothingElse)
             expected.push_back(saver.target);
         }
         std::vector<std::string> found = entries(dir.path);
-        if (portable_save && c.temporary_left_if_portable) {
+        if (portable_save() && c.temporary_left_if_portable) {
             const std::string temporary = saver.target + ".XXXXXX";
             expected.push_back(temporary);
             for (std::string& entry : found) {

@@ -458,7 +458,7 @@ TEST(Saving, AppendOnlyDirectoryNamesTheCopyItCannotRemove)
         GTEST_SKIP() << "needs root and a file system with an append-only flag (ext4, xfs, btrfs)";
     }
     const Finished first = run_program(dir.path, fixture("all_ones.in"));
-    if (portable_save) {
+    if (portable_save()) {
         // The portable save's temporary is named from the start, and no
         // rename is allowed here: even a first save leaves its copy.
         EXPECT_EQ(first.status, 1);
@@ -490,12 +490,12 @@ TEST(Saving, AppendOnlyDirectoryNamesTheCopyItCannotRemove)
 // The call that gives the save's temporary its name: the link of the
 // unnamed file, or, in the portable save, the temporary's exclusive
 // create; and a line of strace's that makes it.
-const std::string naming_call = portable_save ? "openat" : "linkat";
+const std::string naming_call = portable_save() ? "openat" : "linkat";
 
 bool names_the_temporary(const std::string& line)
 {
     return line.starts_with(naming_call + "(") && line.find("\"dass42result.txt.") != std::string::npos &&
-           (!portable_save || line.find("O_EXCL") != std::string::npos);
+           (!portable_save() || line.find("O_EXCL") != std::string::npos);
 }
 
 // What a traced run leaves beside the result.
@@ -596,8 +596,8 @@ TEST(Saving, EveryTemporaryNameTakenFailsTheSaveInTime)
     const ScratchDir dir;
     write_file(dir / "dass42result.txt", "earlier results");
     const Refusal every_name_taken =
-        portable_save ? Refusal{.syscall = SYS_openat, .error = EEXIST, .argument = 2, .flags = O_CREAT | O_EXCL}
-                      : Refusal{.syscall = SYS_linkat, .error = EEXIST};
+        portable_save() ? Refusal{.syscall = SYS_openat, .error = EEXIST, .argument = 2, .flags = O_CREAT | O_EXCL}
+                        : Refusal{.syscall = SYS_linkat, .error = EEXIST};
     const Finished finished = run_program(dir.path, fixture("all_ones.in"), {.refused = {every_name_taken}});
     EXPECT_EQ(finished.signal, 0);
     EXPECT_EQ(finished.status, 1);
@@ -634,7 +634,7 @@ TEST(Saving, ErrorFromTheNewFilesCloseFailsTheSave)
             bool named = false;
             std::string close_of_temporary;
             close_of_new_file = ordinal_of(dir.path, "close", [&](const std::string& line) {
-                if (!portable_save) {
+                if (!portable_save()) {
                     named = named || (line.starts_with("linkat(") && line.ends_with("= 0"));
                     return named && line.starts_with("close(");
                 }
@@ -667,7 +667,7 @@ TEST(Saving, ErrorFromTheNewFilesCloseFailsTheSave)
 // like any other, and succeeds.
 TEST(Saving, FirstSaveTakesTheResultsNameAtOnceOrTheTemporaryWay)
 {
-    if (portable_save) {
+    if (portable_save()) {
         GTEST_SKIP() << "the portable save has no unnamed file to name at once: its temporary is always renamed";
     }
     if (!strace_works()) {

@@ -522,7 +522,7 @@ TEST(Tabulate, RowsReachStandardOutputAsTheyAreMade)
 // row written.
 TEST(Tabulate, InterruptedTableLeavesNothing)
 {
-    if (emulated) {
+    if (emulated()) {
         GTEST_SKIP() << "under an emulator /proc shows the emulator's system calls, not the program's";
     }
     struct Case {
@@ -576,7 +576,7 @@ TEST(Tabulate, InterruptedTableLeavesNothing)
 // leaves neither, nor either's temporary, whichever way each was made.
 TEST(Tabulate, InterruptedTableAndReportLeaveNothing)
 {
-    if (emulated) {
+    if (emulated()) {
         GTEST_SKIP() << "under an emulator /proc shows the emulator's system calls, not the program's";
     }
     std::vector<std::vector<Refusal>> folders{{}};
@@ -610,7 +610,7 @@ TEST(Tabulate, InterruptedTableAndReportLeaveNothing)
 // no temporary is left.
 TEST(Tabulate, WhatIsPutAtTheNameWhileTheTableWaitsIsLeftAsItIs)
 {
-    if (emulated) {
+    if (emulated()) {
         GTEST_SKIP() << "under an emulator /proc shows the emulator's system calls, not the program's";
     }
     struct Case {

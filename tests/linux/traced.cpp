@@ -22,7 +22,7 @@ bool strace_works()
     // Found once, by tracing a program that does nothing.
     static const bool works = [] {
         // It would trace the emulator, whose calls are not the program's.
-        if (emulated) {
+        if (emulated()) {
             return false;
         }
         const pid_t child = ::fork();
