@@ -133,6 +133,63 @@ void append_padded(std::string& text, std::string_view field, std::size_t width)
     text.append(field.size() < width ? width - field.size() : 1, ' ');
 }
 
+// The summary's columns: a name, then its fields.
+constexpr std::size_t name_width = 18;
+
+// The figures' heading, then a line for each subscale.
+void append_figures_lines(std::string& text, const StudyTally& study)
+{
+    constexpr std::size_t figure_width = 8;
+    append_padded(text, "", name_width);
+    for (const std::string_view heading : {"mean", "sd", "median", "min", "max", "alpha"}) {
+        append_padded(text, heading, figure_width);
+    }
+    text += "\n";
+    for (std::size_t column = 0; column < column_order.size(); ++column) {
+        append_padded(text, scale_name(column_order.at(column)), name_width);
+        const SubscaleFigures figures = subscale_figures(study, column);
+        for (const std::string* figure :
+             {&figures.mean, &figures.deviation, &figures.median, &figures.lowest, &figures.highest, &figures.alpha}) {
+            append_padded(text, *figure, figure_width);
+        }
+        text += "\n";
+    }
+}
+
+// The subscales' heading, then a line for each band.
+void append_band_lines(std::string& text, const StudyTally& study)
+{
+    constexpr std::size_t share_width = 14;
+    append_padded(text, "", name_width);
+    for (const Subscale subscale : column_order) {
+        append_padded(text, scale_name(subscale), share_width);
+    }
+    text += "\n";
+    for (std::size_t band = 0; band < band_words.size(); ++band) {
+        append_padded(text, band_words.at(band), name_width);
+        for (const SubscaleTally& tally : study.subscales) {
+            append_padded(text, share(tally.in_band.at(band), study.participants), share_width);
+        }
+        text += "\n";
+    }
+}
+
+// Each line ends with its last figure, not with the blanks after it.
+std::string without_trailing_blanks(const std::string& text)
+{
+    std::string trimmed;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
+        std::string_view line(text.data() + start, end - start);
+        while (!line.empty() && line.back() == ' ') {
+            line.remove_suffix(1);
+        }
+        trimmed += line;
+        trimmed += '\n';
+    }
+    return trimmed;
+}
+
 } // namespace
 
 std::string share(std::uint64_t count, std::uint64_t participants)
@@ -175,50 +232,11 @@ void add_record(StudyTally& study, const Record& record)
 
 std::string summary_text(const StudyTally& study)
 {
-    const std::uint64_t n = study.participants;
-    constexpr std::size_t name_width = 18;
-    constexpr std::size_t figure_width = 8;
-    std::string text = "participants: " + std::to_string(n) + "\n\n";
-    append_padded(text, "", name_width);
-    for (const std::string_view heading : {"mean", "sd", "median", "min", "max", "alpha"}) {
-        append_padded(text, heading, figure_width);
-    }
+    std::string text = "participants: " + std::to_string(study.participants) + "\n\n";
+    append_figures_lines(text, study);
     text += "\n";
-    for (std::size_t column = 0; column < column_order.size(); ++column) {
-        append_padded(text, scale_name(column_order.at(column)), name_width);
-        const SubscaleFigures figures = subscale_figures(study, column);
-        for (const std::string* figure :
-             {&figures.mean, &figures.deviation, &figures.median, &figures.lowest, &figures.highest, &figures.alpha}) {
-            append_padded(text, *figure, figure_width);
-        }
-        text += "\n";
-    }
-    text += "\n";
-    constexpr std::size_t share_width = 14;
-    append_padded(text, "", name_width);
-    for (const Subscale subscale : column_order) {
-        append_padded(text, scale_name(subscale), share_width);
-    }
-    text += "\n";
-    for (std::size_t band = 0; band < band_words.size(); ++band) {
-        append_padded(text, band_words.at(band), name_width);
-        for (const SubscaleTally& tally : study.subscales) {
-            append_padded(text, share(tally.in_band.at(band), n), share_width);
-        }
-        text += "\n";
-    }
-    // Each line ends with its last figure, not with the blanks after it.
-    std::string trimmed;
-    std::size_t start = 0;
-    for (std::size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
-        std::string_view line(text.data() + start, end - start);
-        while (!line.empty() && line.back() == ' ') {
-            line.remove_suffix(1);
-        }
-        trimmed += line;
-        trimmed += '\n';
-    }
-    return trimmed;
+    append_band_lines(text, study);
+    return without_trailing_blanks(text);
 }
 
 } // namespace dass42
