@@ -7,8 +7,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/system.hpp"
+#include "windows/working_directory.hpp"
 
 namespace dass42 {
 
@@ -42,8 +44,7 @@ std::filesystem::path long_path(const std::filesystem::path& path)
 // its volume keeps short names; none where that is still too long.
 std::optional<std::wstring> working_directory(const std::filesystem::path& folder)
 {
-    const auto fits = [](const std::wstring& name) { return name.size() + 2 <= MAX_PATH; };
-    if (fits(folder.native())) {
+    if (fits_as_working_directory(folder.native())) {
         return folder.native();
     }
     const std::wstring prefixed = long_path(folder).native();
@@ -57,17 +58,28 @@ std::optional<std::wstring> working_directory(const std::filesystem::path& folde
         return std::nullopt;
     }
     shorter.resize(length);
-    constexpr std::wstring_view share_prefix = LR"(\\?\UNC\)";
-    constexpr std::wstring_view long_prefix = LR"(\\?\)";
-    if (shorter.starts_with(share_prefix)) {
-        shorter.replace(0, share_prefix.size(), LR"(\\)");
-    } else if (shorter.starts_with(long_prefix)) {
-        shorter.erase(0, long_prefix.size());
-    }
-    return fits(shorter) ? std::optional(shorter) : std::nullopt;
+    shorter = without_long_path_prefix(std::move(shorter));
+    return fits_as_working_directory(shorter) ? std::optional(shorter) : std::nullopt;
 }
 
 } // namespace
+
+bool fits_as_working_directory(std::wstring_view folder)
+{
+    return folder.size() + 2 <= MAX_PATH;
+}
+
+std::wstring without_long_path_prefix(std::wstring path)
+{
+    constexpr std::wstring_view share_prefix = LR"(\\?\UNC\)";
+    constexpr std::wstring_view long_prefix = LR"(\\?\)";
+    if (path.starts_with(share_prefix)) {
+        path.replace(0, share_prefix.size(), LR"(\\)");
+    } else if (path.starts_with(long_prefix)) {
+        path.erase(0, long_prefix.size());
+    }
+    return path;
+}
 
 bool make_folder(const std::filesystem::path& folder, std::error_code& error)
 {

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,32 @@ TEST(WindowsSave, TheNewFileIsFlushedBeforeItTakesTheEarlierOnesPlace)
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), "flush");
     EXPECT_NE(std::ranges::find(calls, "rename"), calls.end());
+}
+
+// A target another program holds open is renamed over in one try; each later
+// try first looks whether it is still held, and tries no rename while it
+// is, so that the save gives up after about a second having asked
+// nothing more of the holder, and leaves no temporary.
+TEST(WindowsSave, ATargetHeldOpenIsNotRenamedOverAgainWhileItIsHeld)
+{
+    const ScratchDir dir;
+    write_file(dir / "result.txt", "earlier");
+    const HANDLE holder = ::CreateFileW((dir / "result.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    Replacement saved;
+    {
+        const Recorded recorded(false);
+        saved = replace_file(dir / "result.txt", "new");
+    }
+    ::CloseHandle(holder);
+    EXPECT_FALSE(saved.in_place);
+    // The first try's: the POSIX way, then the classic one.
+    const auto renames = std::ranges::count(calls, "rename");
+    EXPECT_GE(renames, 1);
+    EXPECT_LE(renames, 2);
+    EXPECT_EQ(read_file(dir / "result.txt"), "earlier");
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"result.txt"});
 }
 
 TEST(WindowsSave, AFailedFlushLeavesTheEarlierFileAndNoTemporary)
