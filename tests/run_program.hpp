@@ -36,8 +36,10 @@ struct Setup {
     std::vector<std::wstring> wide_arguments{};
     std::optional<std::filesystem::path> input_from{}; // standard input opened from this path, not the pipe
     bool error_into_output = false; // standard error written where standard output is, to show their order
-    bool input_kept_open = false;   // standard input left open after the input, until the program ends
-    bool output_closed = false;     // standard output a pipe whose reader is gone before the program starts
+    // Standard input left open after the input, until while_running has
+    // returned (where there is one) or the program ends.
+    bool input_kept_open = false;
+    bool output_closed = false; // standard output a pipe whose reader is gone before the program starts
     // What the test does while the program runs, given its process handle.
     std::function<void(void* process)> while_running{};
     // The most a run may take, printing or not, before it is killed as hung:

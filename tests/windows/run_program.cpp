@@ -162,6 +162,12 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
     if (setup.while_running) {
         setup.while_running(process.value);
     }
+    if (setup.input_kept_open && setup.while_running) {
+        // What the test did while the program waited is done: its input
+        // ends now.
+        writer.join();
+        input_write.close();
+    }
     const auto limit = static_cast<DWORD>(setup.time_limit.count());
     if (::WaitForSingleObject(process.value, limit) == WAIT_TIMEOUT) {
         ::TerminateProcess(process.value, 1);
@@ -171,7 +177,9 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
         ::GetExitCodeProcess(process.value, &status);
         finished.status = static_cast<int>(status);
     }
-    writer.join();
+    if (writer.joinable()) {
+        writer.join();
+    }
     input_write.close();
     output_reader.join();
     if (error_reader.joinable()) {

@@ -266,6 +266,30 @@ TEST(WindowsRun, TableEndedWhileItWaitsLeavesNothing)
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"ones.txt"});
 }
 
+// A folder made at -o's name while the table waits for standard input is
+// refused as it would have been at the start: it stays, the save fails
+// with status 1, and no temporary is left.
+TEST(WindowsRun, AFolderPutAtTheNameWhileTheTableWaitsIsLeftAsItIs)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    bool temporary_seen = false;
+    const Finished finished = run_program(dir.path, "",
+                                          {.program = DASS42_CSV_PROGRAM,
+                                           .arguments = {"-o", "study.csv", "ones.txt", "-"},
+                                           .input_kept_open = true,
+                                           .while_running = [&](void* /*process*/) {
+                                               temporary_seen = !names_once_there(dir.path, "study.csv.").empty();
+                                               std::filesystem::create_directory(dir / "study.csv");
+                                           }});
+    EXPECT_TRUE(temporary_seen);
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_TRUE(finished.err.ends_with("dass42-csv: could not save the table to study.csv: Is a directory\n"))
+        << finished.err;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "study.csv"));
+    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"ones.txt", "study.csv"}));
+}
+
 // A read-only earlier file is replaced, as on Linux where the folder's
 // permission decides, and the new file is read-only too: the participant's
 // answers are saved, and whoever made the file read-only keeps it so.
