@@ -78,6 +78,28 @@ std::optional<int> refusal(std::ostream& err, Destination& to, std::span<const F
     return std::nullopt;
 }
 
+// Whether the destination's file is where standard output or standard
+// error goes (`> r.html`, `2>> t.csv`): replacing it would lose what the
+// stream wrote there, or write there what the run saves. Else the exit
+// status, the reason said (on standard error, which may be that file: it
+// is the one thing that reaches it).
+std::optional<int> stream_refusal(std::ostream& err, const Destination& to)
+{
+    const std::optional<FileId> id = file_id(path_from_utf8(*to.name));
+    if (!id) {
+        return std::nullopt;
+    }
+    if (id == file_id(standard_output())) {
+        report(err, {Outside{*to.name}}, {"is also standard output; both are left as they are"});
+        return misused;
+    }
+    if (id == file_id(standard_error())) {
+        report(err, {Outside{*to.name}}, {"is also standard error; both are left as they are"});
+        return misused;
+    }
+    return std::nullopt;
+}
+
 // The destination's file opened to take what is written, or the exit
 // status, the reason said.
 std::optional<int> opening(std::ostream& err, Destination& to)
@@ -164,6 +186,9 @@ std::optional<int> open_destinations(std::ostream& err, Destinations& to, std::s
     for (Destination& destination : to.each) {
         if (destination.name) {
             if (const std::optional<int> refused = refusal(err, destination, files)) {
+                return refused;
+            }
+            if (const std::optional<int> refused = stream_refusal(err, destination)) {
                 return refused;
             }
         }

@@ -46,10 +46,9 @@ struct Destinations {
 Destinations destinations_for(const Options& options);
 
 // Refuses, saying why on err, any named file that is a link, is not a
-// regular file, is one of the files to read, or is another destination's
-// file; then opens each, or none where one cannot be opened. Nothing is
-// read unless every one can take what is made; the exit status where one
-// cannot.
+// regular file, is one of the files to read, is where standard output or
+// standard error goes, or is another destination's file; then opens each, or none where one cannot be opened. Nothing
+// is read unless every one can take what is made; the exit status where one cannot.
 std::optional<int> open_destinations(std::ostream& err, Destinations& to, std::span<const FileToRead> files);
 
 // Appends text to the destination: its replacement, or standard output

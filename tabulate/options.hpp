@@ -54,8 +54,9 @@ inline constexpr std::string_view csv_usage =
     "     --report are left as they were; or the table (the summary, the\n"
     "     report, this usage, or the version) could not be written\n"
     "  2  an option was not understood, or FILE of -o or of --report is not a\n"
-    "     regular file, is one of the files to read, or both name one file:\n"
-    "     each is left as it is, and nothing is read\n"
+    "     regular file, is one of the files to read or where standard output or\n"
+    "     standard error goes, or both name one file: each is left as it is,\n"
+    "     and nothing is read\n"
     "\n"
     "See dass42-csv(1).\n";
 

@@ -35,6 +35,8 @@ struct Setup {
     // say, such as an unpaired surrogate.
     std::vector<std::wstring> wide_arguments{};
     std::optional<std::filesystem::path> input_from{}; // standard input opened from this path, not the pipe
+    std::optional<std::filesystem::path> output_to{};  // standard output appended to this file, not collected
+    std::optional<std::filesystem::path> error_to{};   // standard error appended to this file, not collected
     bool error_into_output = false; // standard error written where standard output is, to show their order
     // Standard input left open after the input, until while_running has
     // returned (where there is one) or the program ends.
@@ -71,6 +73,8 @@ struct Setup {
     Output output = Output::Pipe;
     std::vector<std::string> arguments{};
     std::optional<std::filesystem::path> input_from{}; // standard input opened from this path, not the pipe
+    std::optional<std::filesystem::path> output_to{};  // standard output appended to this file, not collected
+    std::optional<std::filesystem::path> error_to{};   // standard error appended to this file, not collected
     std::optional<mode_t> umask{};
     std::optional<rlim_t> file_size{};             // RLIMIT_FSIZE, in bytes
     std::optional<Account> account{};              // run as this uid and gid, with no other groups

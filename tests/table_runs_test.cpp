@@ -263,6 +263,51 @@ TEST(Tabulate, ReportIsNeverStandardOutputAnInputOrTheTable)
     }
 }
 
+// A file the run would save that is where standard output or standard
+// error goes (`>> r.html`, `2> t.csv`) is refused before anything is
+// read: the stream's file is left as it was, but for the refusal itself
+// where it is standard error's, and no other file is written.
+TEST(Tabulate, NoFileSavedIsWhereStandardOutputOrStandardErrorGoes)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string file;
+        bool standard_error;
+        std::string said;
+    };
+    for (const Case& c : std::to_array<Case>({
+             {{"--report=r.html", "ones.txt"},
+              "r.html",
+              false,
+              "dass42-csv: r.html: is also standard output; both are left as they are\n"},
+             {{"-o", "t.csv", "ones.txt"},
+              "t.csv",
+              false,
+              "dass42-csv: t.csv: is also standard output; both are left as they are\n"},
+             {{"--summary", "--report=r.html", "ones.txt"},
+              "r.html",
+              true,
+              "dass42-csv: r.html: is also standard error; both are left as they are\n"},
+             {{"-o", "t.csv", "--report=r.html", "ones.txt"},
+              "t.csv",
+              true,
+              "dass42-csv: t.csv: is also standard error; both are left as they are\n"},
+         })) {
+        const std::string name = c.arguments.front() + (c.standard_error ? " 2>> " : " >> ") + c.file;
+        const ScratchDir dir;
+        save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+        write_file(dir / c.file, "earlier\n");
+        test::Setup setup;
+        (c.standard_error ? setup.error_to : setup.output_to) = dir / c.file;
+        const Finished finished = tabulate(dir.path, c.arguments, "", setup);
+        EXPECT_EQ(finished.status, 2) << name;
+        EXPECT_EQ(finished.out, "") << name;
+        EXPECT_EQ(read_file(dir / c.file), "earlier\n" + (c.standard_error ? c.said : "")) << name;
+        EXPECT_EQ(c.standard_error ? "" : finished.err, c.standard_error ? "" : c.said) << name;
+        EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"ones.txt", c.file})) << name;
+    }
+}
+
 // No record at all: no report, an earlier one left as it was, and one
 // message for every file that was to be written.
 TEST(Tabulate, RunThatMadeNoRowWritesNoReport)

@@ -115,12 +115,20 @@ int program_for_another_account(const Setup& setup)
     if (setup.input_from) {
         stdin_fd = ::open(setup.input_from->c_str(), O_RDONLY);
     }
+    constexpr mode_t private_file = 0600;
+    if (setup.output_to) {
+        stdout_fd = ::open(setup.output_to->c_str(), O_WRONLY | O_APPEND | O_CREAT, private_file);
+    }
+    if (setup.error_to) {
+        stderr_fd = ::open(setup.error_to->c_str(), O_WRONLY | O_APPEND | O_CREAT, private_file);
+    }
     if (setup.tmpdir) {
         ::setenv("TMPDIR", setup.tmpdir->c_str(), 1);
     }
-    if (stdin_fd < 0 || stdout_fd < 0 || ::chdir(directory.c_str()) != 0 || !set_limit(RLIMIT_FSIZE, setup.file_size) ||
-        ::dup2(stdin_fd, STDIN_FILENO) < 0 || ::dup2(stdout_fd, STDOUT_FILENO) < 0 ||
-        ::dup2(stderr_fd, STDERR_FILENO) < 0 || (setup.without_proc && !hide_proc()) || !become(setup.account) ||
+    if (stdin_fd < 0 || stdout_fd < 0 || stderr_fd < 0 || ::chdir(directory.c_str()) != 0 ||
+        !set_limit(RLIMIT_FSIZE, setup.file_size) || ::dup2(stdin_fd, STDIN_FILENO) < 0 ||
+        ::dup2(stdout_fd, STDOUT_FILENO) < 0 || ::dup2(stderr_fd, STDERR_FILENO) < 0 ||
+        (setup.without_proc && !hide_proc()) || !become(setup.account) ||
         (!setup.refused.empty() && !refuse(setup.refused)) || (setup.account && program < 0)) {
         ::_exit(127);
     }

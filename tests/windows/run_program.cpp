@@ -74,6 +74,20 @@ void drain(HANDLE from, std::string& into)
     }
 }
 
+// A file the program's standard stream appends to, its handle handed down.
+HANDLE appended(const std::filesystem::path& path)
+{
+    SECURITY_ATTRIBUTES inherited{
+        .nLength = sizeof(SECURITY_ATTRIBUTES), .lpSecurityDescriptor = nullptr, .bInheritHandle = TRUE};
+    const HANDLE file = ::CreateFileW(path.wstring().c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherited, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        throw std::runtime_error("cannot open the file a stream appends to");
+    }
+    return file;
+}
+
 } // namespace
 
 Finished run_program(const std::filesystem::path& directory, const std::string& input, const Setup& setup)
@@ -113,12 +127,17 @@ Finished run_program(const std::filesystem::path& directory, const std::string& 
         make_pipe(error_read, error_write, false);
     }
 
+    const Handle output_file(setup.output_to ? appended(*setup.output_to) : INVALID_HANDLE_VALUE);
+    const Handle error_file(setup.error_to ? appended(*setup.error_to) : INVALID_HANDLE_VALUE);
+
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = input_read.value;
-    startup.hStdOutput = output_write.value;
-    startup.hStdError = setup.error_into_output ? output_write.value : error_write.value;
+    startup.hStdOutput = setup.output_to ? output_file.value : output_write.value;
+    startup.hStdError = setup.error_to            ? error_file.value
+                        : setup.error_into_output ? startup.hStdOutput
+                                                  : error_write.value;
     PROCESS_INFORMATION started{};
     const std::wstring where = directory.wstring();
     if (::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, where.c_str(),
