@@ -1,7 +1,9 @@
 #include "tabulate/inputs.hpp"
 
+#include <utility>
+
 #include "platform/system.hpp"
-#include "skeleton/program.hpp"
+#include "skeleton/streams.hpp"
 #include "tabulate/wildcards.hpp"
 
 namespace dass42 {
@@ -25,18 +27,17 @@ std::vector<FileToRead> files_to_read(std::span<const std::string> arguments)
     return files;
 }
 
-std::optional<Record> read_record(const FileToRead& file, std::string& bytes)
+ReadFile read_record(const FileToRead& file, std::string& bytes)
 {
     if (file.matched_nothing) {
-        report({Outside{file.name}}, {"No such file or directory"});
-        return std::nullopt;
+        // As the system says it of a name that leads nowhere.
+        return {.record = std::nullopt, .refusal = "No such file or directory"};
     }
     const bool is_standard_input = file.name == standard_input_name;
     const Opened opened =
         is_standard_input ? Opened{.file = standard_input(), .error = {}} : open_to_read(path_from_utf8(file.name));
     if (opened.error) {
-        report({Outside{file.name}}, {Part{opened.error.message()}});
-        return std::nullopt;
+        return {.record = std::nullopt, .refusal = opened.error.message()};
     }
     bytes.clear();
     // One byte more than the largest record tells a longer file apart
@@ -46,14 +47,10 @@ std::optional<Record> read_record(const FileToRead& file, std::string& bytes)
         static_cast<void>(close_file(opened.file));
     }
     if (error) {
-        report({Outside{file.name}}, {Part{error.message()}});
-        return std::nullopt;
+        return {.record = std::nullopt, .refusal = error.message()};
     }
-    const Checked checked = check_record(bytes);
-    if (!checked.refusal.empty()) {
-        report({Outside{file.name}}, {Part{checked.refusal}});
-    }
-    return checked.record;
+    Checked checked = check_record(bytes);
+    return {.record = std::move(checked.record), .refusal = std::move(checked.refusal)};
 }
 
 } // namespace dass42

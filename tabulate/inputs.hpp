@@ -27,9 +27,15 @@ struct FileToRead {
 // wildcards to the program (Windows), each pattern's names in its place.
 std::vector<FileToRead> files_to_read(std::span<const std::string> arguments);
 
+// What a file held: its record, or why it is none, in a message's words.
+struct ReadFile {
+    std::optional<Record> record;
+    std::string refusal; // empty when it is a record
+};
+
 // Reads the file, or standard input for "-", and gives its record if it
-// is one; otherwise says why it is none on standard error. `bytes` is the
-// buffer every file is read into, kept between files.
-std::optional<Record> read_record(const FileToRead& file, std::string& bytes);
+// is one. `bytes` is the buffer every file is read into, kept between
+// files.
+ReadFile read_record(const FileToRead& file, std::string& bytes);
 
 } // namespace dass42

@@ -66,7 +66,7 @@ int run(const std::vector<std::string>& arguments)
     }
     if (any_row && options.report) {
         dass42::order_follow_up(study.follow_up);
-        dass42::put(to, dass42::report_destination, dass42::study_report(study.tally, study.follow_up));
+        dass42::put(to, dass42::report_destination, dass42::study_report(study.tally, study.follow_up, study.refused));
     }
     const bool shown = options.output || dass42::close_standard_output(to.screen);
     const bool saved = any_row && dass42::commit_destinations(dass42::error_output(), to);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "skeleton/program.hpp"
 #include "tabulate/csv_table.hpp"
 
 namespace dass42 {
@@ -22,9 +23,15 @@ bool read_every_file(std::span<const FileToRead> files, const Options& options, 
     std::string bytes;
     bool every_file_a_row = true;
     for (const FileToRead& file : files) {
-        const std::optional<Record> record = read_record(file, bytes);
+        const ReadFile read = read_record(file, bytes);
+        const std::optional<Record>& record = read.record;
         every_file_a_row = every_file_a_row && record;
         if (!record) {
+            report({Outside{file.name}}, {Part{read.refusal}});
+            ++study.tally.refused_files;
+            if (options.report) {
+                study.refused.push_back({.file = file.name, .why = read.refusal});
+            }
             continue;
         }
         add_record(study.tally, *record);

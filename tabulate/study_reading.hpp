@@ -15,15 +15,17 @@
 namespace dass42 {
 
 // What reading the files made: the study's sums, and for the report the
-// participants it is to name.
+// participants it is to name and the files that made no row.
 struct Study {
     StudyTally tally;
     std::vector<FollowUp> follow_up;
+    std::vector<RefusedFile> refused;
 };
 
 // Reads every file in turn, each record counted into the study and, for
-// the table, the header and each row put out as it is made; whether every
-// file was a record.
+// the table, the header and each row put out as it is made; each file
+// that is no record named on standard error with why, and counted. Whether
+// every file was a record.
 bool read_every_file(std::span<const FileToRead> files, const Options& options, Destinations& to, Study& study);
 
 } // namespace dass42

@@ -131,6 +131,25 @@ std::int32_t highest_in_band(Subscale subscale, std::size_t band)
     return band < upper.size() ? upper.at(band) : static_cast<std::int32_t>(highest_total);
 }
 
+// Every file that made no row, each on a line of its own, however many:
+// a reader must see who is missing from every figure below.
+void append_refused(Html& html, const std::vector<RefusedFile>& refused)
+{
+    if (refused.empty()) {
+        return;
+    }
+    html.markup("<section class=\"refused\">\n<h2>Refused files: ").number(refused.size()).markup("</h2>\n");
+    html.markup("<p>These files are no record dass42 wrote, as they stand: they are in no figure, no chart and no "
+                "list below.</p>\n");
+    html.markup("<div class=\"scroll\">\n<table>\n<thead class=\"text\"><tr><th scope=\"col\">File</th><th "
+                "scope=\"col\">Why</th></tr></thead>\n<tbody>\n");
+    for (const RefusedFile& file : refused) {
+        html.markup("<tr><td class=\"text\">").text(file.file).markup("</td><td class=\"text\">").text(file.why);
+        html.markup("</td></tr>\n");
+    }
+    html.markup("</tbody>\n</table>\n</div>\n</section>\n");
+}
+
 void append_figures(Html& html, const StudyTally& study)
 {
     html.markup("<p>Participants: <strong>").number(study.participants).markup("</strong></p>\n");
@@ -354,12 +373,14 @@ void order_follow_up(std::vector<FollowUp>& follow_up)
     std::stable_sort(follow_up.begin(), follow_up.end(), more_severe);
 }
 
-std::string study_report(const StudyTally& study, const std::vector<FollowUp>& follow_up)
+std::string study_report(const StudyTally& study, const std::vector<FollowUp>& follow_up,
+                         const std::vector<RefusedFile>& refused)
 {
     Html html;
     html.markup(page_start);
     append_swatch_rules(html);
     html.markup(style_end);
+    append_refused(html, refused);
     append_figures(html, study);
     for (std::size_t column = 0; column < column_order.size(); ++column) {
         append_subscale(html, study, column);

@@ -29,6 +29,12 @@ struct FollowUp {
     std::array<SeverityBand, subscale_count> bands{};  // likewise
 };
 
+// A file that made no row, and why, in its message's words.
+struct RefusedFile {
+    std::string file; // as given
+    std::string why;
+};
+
 // The record's entry in the follow-up list, if it needs one.
 std::optional<FollowUp> follow_up_of(std::string_view file, const Record& record);
 
@@ -42,7 +48,9 @@ bool more_severe(const FollowUp& a, const FollowUp& b);
 void order_follow_up(std::vector<FollowUp>& follow_up);
 
 // The whole page, for a study of at least one participant, the follow-up
-// list in the order it is to be shown.
-std::string study_report(const StudyTally& study, const std::vector<FollowUp>& follow_up);
+// list in the order it is to be shown; each refused file named before the
+// figures, which leave it out.
+std::string study_report(const StudyTally& study, const std::vector<FollowUp>& follow_up,
+                         const std::vector<RefusedFile>& refused);
 
 } // namespace dass42

@@ -232,7 +232,11 @@ void add_record(StudyTally& study, const Record& record)
 
 std::string summary_text(const StudyTally& study)
 {
-    std::string text = "participants: " + std::to_string(study.participants) + "\n\n";
+    std::string text = "participants: " + std::to_string(study.participants) + "\n";
+    if (study.refused_files > 0) {
+        text += "refused files: " + std::to_string(study.refused_files) + "\n";
+    }
+    text += "\n";
     append_figures_lines(text, study);
     text += "\n";
     append_band_lines(text, study);

@@ -34,6 +34,7 @@ struct SubscaleTally {
 struct StudyTally {
     std::uint64_t participants = 0;
     std::array<SubscaleTally, subscale_count> subscales{};
+    std::uint64_t refused_files = 0; // files given that made no row
 };
 
 // Counts the record in.
@@ -60,7 +61,8 @@ SubscaleFigures subscale_figures(const StudyTally& study, std::size_t column);
 // band's count.
 std::string share(std::uint64_t count, std::uint64_t participants);
 
-// The summary's text: "participants: N"; a line for each subscale, its
+// The summary's text: "participants: N", then "refused files: K" where
+// files made no row; a line for each subscale, its
 // name then mean, standard deviation, median, minimum, maximum and alpha;
 // a line for each band, its name then each subscale's count and share.
 // Figures are rounded half away from zero from their exact values, and

@@ -126,7 +126,7 @@ Page page_of(const std::vector<std::pair<std::string, Record>>& records)
         }
     }
     order_follow_up(list);
-    return {study_report(study, list)};
+    return {study_report(study, list, {})};
 }
 
 // What a participant typed is text on the page, never markup, shown as
@@ -156,6 +156,38 @@ TEST(StudyReport, DetailsAndNamesAreTextAndOnlyTheFollowedUpAreNamed)
     EXPECT_EQ(page.html.find("Calmer"), std::string::npos);
     EXPECT_EQ(page.html.find("calm.txt"), std::string::npos);
     EXPECT_NE(page.html.find("2 participants have a Severe or Extremely Severe band"), std::string::npos);
+}
+
+// Each refused file is listed before the figures, as the table shows its
+// name and with its message's reason, however many there are; a study
+// without one has no such list.
+TEST(StudyReport, EveryRefusedFileIsListedBeforeTheFigures)
+{
+    StudyTally study;
+    add_record(study, record_with(3, 2, 1));
+    std::vector<RefusedFile> refused{
+        {.file = "edited.txt", .why = "not a dass42 result file: line 9 differs"},
+        {.file = "<i>\x01.txt", .why = "No such file or directory"},
+    };
+    for (int more = 0; more < 100; ++more) {
+        refused.push_back({.file = "same.txt", .why = "empty"});
+    }
+    const std::string html = study_report(study, {}, refused);
+    const std::size_t list = html.find("<h2>Refused files: 102</h2>");
+    ASSERT_NE(list, std::string::npos);
+    EXPECT_LT(list, html.find("<p>Participants:"));
+    EXPECT_NE(html.find("they are in no figure, no chart and no list below"), std::string::npos);
+    EXPECT_NE(html.find("<tr><td class=\"text\">edited.txt</td><td class=\"text\">not a dass42 result file: line 9 "
+                        "differs</td></tr>\n<tr><td class=\"text\">&lt;i&gt;\\x01.txt</td><td class=\"text\">No such "
+                        "file or directory</td></tr>\n"),
+              std::string::npos)
+        << html;
+    std::size_t listed = 0;
+    for (std::size_t at = html.find(">same.txt<"); at != std::string::npos; at = html.find(">same.txt<", at + 1)) {
+        ++listed;
+    }
+    EXPECT_EQ(listed, 100U);
+    EXPECT_EQ(study_report(study, {}, {}).find("Refused files"), std::string::npos);
 }
 
 // The page declares its text UTF-8 and forbids every load and script;

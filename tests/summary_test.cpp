@@ -266,6 +266,18 @@ TEST(Summary, BandsCountEachParticipantAsDass42RatesThem)
         << summary;
 }
 
+// Files that made no row are counted on the line after the participants,
+// and only where there are some.
+TEST(Summary, RefusedFilesAreCountedAfterTheParticipants)
+{
+    StudyTally study;
+    add_record(study, same_everywhere(all(1)));
+    EXPECT_TRUE(summary_text(study).starts_with("participants: 1\n\n                  mean")) << summary_text(study);
+    study.refused_files = 2;
+    EXPECT_TRUE(summary_text(study).starts_with("participants: 1\nrefused files: 2\n\n                  mean"))
+        << summary_text(study);
+}
+
 // No line but the summary's own begins with "participants:", a subscale's
 // name or a band's name; the figures are separated by blanks alone.
 TEST(Summary, OnlyTheFiguresLinesBeginWithTheirNames)

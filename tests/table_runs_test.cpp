@@ -203,6 +203,43 @@ TEST(Tabulate, SummaryGivesTheStudysFiguresAndBands)
     EXPECT_EQ(summary_line(finished.out, "Extremely Severe"), (std::vector<std::string>{none, "1 (33%)", none}));
 }
 
+// A file that is no record (one answer edited by hand) and a name that
+// leads nowhere are named on standard error, counted in the summary and
+// listed at the top of the report: nobody is left out of the figures
+// without a word. The run ends with status 1.
+TEST(Tabulate, RefusedFilesAreCountedInTheSummaryAndListedInTheReport)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    save_record(dir.path, "edited.txt", fixture("mixed.in"));
+    std::string edited = read_file(dir / "edited.txt");
+    const std::size_t answer = edited.find('\n', edited.find('\n', edited.find('\n') + 1) + 1) + 1;
+    edited.at(answer) = edited.at(answer) == '0' ? '1' : '0';
+    write_file(dir / "edited.txt", edited);
+    const Finished finished =
+        tabulate(dir.path, {"--summary", "--report=study.html", "ones.txt", "edited.txt", "missing.txt"});
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_TRUE(finished.out.starts_with("participants: 1\nrefused files: 2\n\n")) << finished.out;
+    std::istringstream said(finished.err);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(said, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 2U) << finished.err;
+    EXPECT_TRUE(lines.at(0).starts_with("dass42-csv: edited.txt: not a dass42 result file: ")) << lines.at(0);
+    EXPECT_EQ(lines.at(1), "dass42-csv: missing.txt: No such file or directory");
+    const std::string report = read_file(dir / "study.html");
+    EXPECT_NE(report.find("<h2>Refused files: 2</h2>"), std::string::npos);
+    const std::string reason = lines.at(0).substr(std::string("dass42-csv: edited.txt: ").size());
+    EXPECT_NE(report.find("<tr><td class=\"text\">edited.txt</td><td class=\"text\">" + reason + "</td></tr>"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("<tr><td class=\"text\">missing.txt</td><td class=\"text\">No such file or "
+                          "directory</td></tr>"),
+              std::string::npos);
+    EXPECT_NE(report.find("<p>Participants: <strong>1</strong></p>"), std::string::npos);
+}
+
 // The report comes beside the table, or beside the summary: the ones'
 // record (every band Moderate or Mild) is counted but not named; the mixed
 // one (depression 22, Severe; anxiety 20, Extremely Severe) is named, its

@@ -68,7 +68,7 @@ const auto savers = std::to_array<Saver>({
      [] {
          StudyTally study;
          add_record(study, *check_record(fixture("all_ones.dass42result.txt")).record);
-         return study_report(study, {});
+         return study_report(study, {}, {});
      },
      {"ones.txt"},
      "dass42-csv: could not save the report to study.html: ",
