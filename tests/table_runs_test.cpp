@@ -227,16 +227,19 @@ TEST(Tabulate, RefusedFilesAreCountedInTheSummaryAndListedInTheReport)
     }
     ASSERT_EQ(lines.size(), 2U) << finished.err;
     EXPECT_TRUE(lines.at(0).starts_with("dass42-csv: edited.txt: not a dass42 result file: ")) << lines.at(0);
-    EXPECT_EQ(lines.at(1), "dass42-csv: missing.txt: No such file or directory");
+    // In the system's own words, which differ from one to another.
+    EXPECT_TRUE(lines.at(1).starts_with("dass42-csv: missing.txt: ")) << lines.at(1);
     const std::string report = read_file(dir / "study.html");
     EXPECT_NE(report.find("<h2>Refused files: 2</h2>"), std::string::npos);
-    const std::string reason = lines.at(0).substr(std::string("dass42-csv: edited.txt: ").size());
-    EXPECT_NE(report.find("<tr><td class=\"text\">edited.txt</td><td class=\"text\">" + reason + "</td></tr>"),
-              std::string::npos)
-        << report;
-    EXPECT_NE(report.find("<tr><td class=\"text\">missing.txt</td><td class=\"text\">No such file or "
-                          "directory</td></tr>"),
-              std::string::npos);
+    for (const std::string& line : lines) {
+        const std::size_t name = line.find(": ") + 2;
+        const std::size_t reason = line.find(": ", name) + 2;
+        EXPECT_NE(report.find("<tr><td class=\"text\">" + line.substr(name, reason - 2 - name) +
+                              "</td><td class=\"text\">" + line.substr(reason) + "</td></tr>"),
+                  std::string::npos)
+            << line << "\n"
+            << report;
+    }
     EXPECT_NE(report.find("<p>Participants: <strong>1</strong></p>"), std::string::npos);
 }
 
