@@ -15,16 +15,16 @@
 #include "tabulate/options.hpp"
 
 // Where dass42-csv's run goes: the table (or the summary), to standard
-// output as each row is made or to the file -o names, and the report's
-// file. Every named file is checked before anything is read, written
+// output as each row is made or to the file -o names; the report's file;
+// the follow-up list's file. Every named file is checked before anything is read, written
 // through a replacement, and put in place only at the end, all of them or
 // as many as can be, each message saying which were saved.
 
 namespace dass42 {
 
 // The destinations in the order they are checked, opened and committed.
-enum DestinationRole : std::size_t { table_destination, report_destination };
-inline constexpr std::size_t destination_count = 2;
+enum DestinationRole : std::size_t { table_destination, report_destination, follow_up_destination };
+inline constexpr std::size_t destination_count = 3;
 // Every file destination may wait for standard input as a named temporary
 // at once, and a signal must remove each of them.
 static_assert(destination_count == most_open_replacements,

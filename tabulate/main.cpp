@@ -29,6 +29,11 @@ std::optional<int> misuse_of(const dass42::Options& options)
         dass42::report_misuse({"option '--report' names a file; a report is not written to standard output"});
         return dass42::misused;
     }
+    if (options.follow_up == dass42::standard_input_name) {
+        dass42::report_misuse(
+            {"option '--follow-up' names a file; a follow-up list is not written to standard output"});
+        return dass42::misused;
+    }
     return std::nullopt;
 }
 
@@ -64,9 +69,12 @@ int run(const std::vector<std::string>& arguments)
     if (any_row && options.summary) {
         dass42::put(to, dass42::table_destination, dass42::summary_text(study.tally));
     }
+    dass42::order_follow_up(study.follow_up);
     if (any_row && options.report) {
-        dass42::order_follow_up(study.follow_up);
         dass42::put(to, dass42::report_destination, dass42::study_report(study.tally, study.follow_up, study.refused));
+    }
+    if (any_row && options.follow_up) {
+        dass42::put(to, dass42::follow_up_destination, dass42::follow_up_table(study, options));
     }
     const bool shown = options.output || dass42::close_standard_output(to.screen);
     const bool saved = any_row && dass42::commit_destinations(dass42::error_output(), to);

@@ -15,6 +15,8 @@ Options options_from(const CommandLine& command)
             options.summary = true;
         } else if (option.option == csv_report) {
             options.report = option.file;
+        } else if (option.option == csv_follow_up) {
+            options.follow_up = option.file;
         }
     }
     return options;

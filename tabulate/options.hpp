@@ -13,19 +13,20 @@
 
 namespace dass42 {
 
-enum CsvOption : std::size_t { csv_output, csv_help, csv_version, csv_bom, csv_summary, csv_report };
-inline constexpr std::array<OptionSpec, 6> csv_options{{
+enum CsvOption : std::size_t { csv_output, csv_help, csv_version, csv_bom, csv_summary, csv_report, csv_follow_up };
+inline constexpr std::array<OptionSpec, 7> csv_options{{
     {.long_name = "output", .short_name = 'o', .takes_file = true, .ends_the_command_line = false},
     help_option,
     version_option,
     {.long_name = "bom", .short_name = '\0', .takes_file = false, .ends_the_command_line = false},
     {.long_name = "summary", .short_name = '\0', .takes_file = false, .ends_the_command_line = false},
     {.long_name = "report", .short_name = '\0', .takes_file = true, .ends_the_command_line = false},
+    {.long_name = "follow-up", .short_name = '\0', .takes_file = true, .ends_the_command_line = false},
 }};
 
 inline constexpr std::string_view csv_usage =
     "Usage: dass42-csv [-o FILE | --output=FILE] [--bom | --summary] [--report=FILE]\n"
-    "                  [FILE...]\n"
+    "                  [--follow-up=FILE] [FILE...]\n"
     "       dass42-csv --help | --version\n"
     "\n"
     "Turns result files saved by dass42 into one CSV table: a header row, then\n"
@@ -46,27 +47,33 @@ inline constexpr std::string_view csv_usage =
     "                     replaced whole and private to you: the figures, a\n"
     "                     chart of each subscale, and who has a Severe or\n"
     "                     Extremely Severe band, by name\n"
+    "      --follow-up=FILE\n"
+    "                     also write the table's rows of those with a Severe or\n"
+    "                     Extremely Severe band, most severe first, to FILE,\n"
+    "                     replaced whole and private to you\n"
     "\n"
     "Exit status:\n"
-    "  0  every file made a row, and the table (or the summary) and the report\n"
-    "     were written\n"
-    "  1  a file was refused; or no file made a row, and the files of -o and\n"
-    "     --report are left as they were; or the table (the summary, the\n"
-    "     report, this usage, or the version) could not be written\n"
-    "  2  an option was not understood, or FILE of -o or of --report is not a\n"
-    "     regular file, is one of the files to read or where standard output or\n"
-    "     standard error goes, or both name one file: each is left as it is,\n"
-    "     and nothing is read\n"
+    "  0  every file made a row, and the table (or the summary), the report and\n"
+    "     the follow-up list were written\n"
+    "  1  a file was refused; or no file made a row, and the files of -o,\n"
+    "     --report and --follow-up are left as they were; or the table (the\n"
+    "     summary, the report, the follow-up list, this usage, or the version)\n"
+    "     could not be written\n"
+    "  2  an option was not understood, or FILE of -o, --report or --follow-up\n"
+    "     is not a regular file, is one of the files to read or where standard\n"
+    "     output or standard error goes, or two of them name one file: each is\n"
+    "     left as it is, and nothing is read\n"
     "\n"
     "See dass42-csv(1).\n";
 
 // What dass42-csv's command line asks it to do.
 struct Options {
-    bool bom = false;                  // --bom: the table starts with a UTF-8 byte-order mark
-    bool summary = false;              // --summary: the study's figures instead of the table
-    std::optional<std::string> output; // -o FILE, --output=FILE: the last one given
-    std::optional<std::string> report; // --report=FILE: the study's page, the last one given
-    std::vector<std::string> files;    // in the order given; none means standard input
+    bool bom = false;                     // --bom: the table starts with a UTF-8 byte-order mark
+    bool summary = false;                 // --summary: the study's figures instead of the table
+    std::optional<std::string> output;    // -o FILE, --output=FILE: the last one given
+    std::optional<std::string> report;    // --report=FILE: the study's page, the last one given
+    std::optional<std::string> follow_up; // --follow-up=FILE: the rows of those followed up, the last one given
+    std::vector<std::string> files;       // in the order given; none means standard input
 };
 
 Options options_from(const CommandLine& command);

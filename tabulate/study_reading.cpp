@@ -8,16 +8,26 @@
 
 namespace dass42 {
 
+namespace {
+
+// A table's start: the mark where --bom asks for it, which Excel needs to
+// read a CSV file as UTF-8 rather than in the system's code page; then
+// the header.
+void append_table_start(std::string& table, const Options& options)
+{
+    if (options.bom) {
+        table += "\xEF\xBB\xBF";
+    }
+    append_header(table);
+}
+
+} // namespace
+
 bool read_every_file(std::span<const FileToRead> files, const Options& options, Destinations& to, Study& study)
 {
     std::string row;
-    if (options.bom) {
-        // What Excel needs to read a CSV file as UTF-8 rather than in the
-        // system's code page.
-        row = "\xEF\xBB\xBF";
-    }
     if (!options.summary) {
-        append_header(row);
+        append_table_start(row, options);
         put(to, table_destination, row);
     }
     std::string bytes;
@@ -35,18 +45,31 @@ bool read_every_file(std::span<const FileToRead> files, const Options& options, 
             continue;
         }
         add_record(study.tally, *record);
-        if (options.report) {
+        row.clear();
+        append_row(row, file.name, *record);
+        if (options.report || options.follow_up) {
             if (std::optional<FollowUp> entry = follow_up_of(file.name, *record)) {
+                if (options.follow_up) {
+                    entry->table_row = row;
+                }
                 study.follow_up.push_back(std::move(*entry));
             }
         }
         if (!options.summary) {
-            row.clear();
-            append_row(row, file.name, *record);
             put(to, table_destination, row);
         }
     }
     return every_file_a_row;
+}
+
+std::string follow_up_table(const Study& study, const Options& options)
+{
+    std::string table;
+    append_table_start(table, options);
+    for (const FollowUp& entry : study.follow_up) {
+        table += entry.table_row;
+    }
+    return table;
 }
 
 } // namespace dass42

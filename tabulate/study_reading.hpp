@@ -28,4 +28,9 @@ struct Study {
 // every file was a record.
 bool read_every_file(std::span<const FileToRead> files, const Options& options, Destinations& to, Study& study);
 
+// The follow-up list as the table is written: its mark where --bom asks
+// for one, its header, then the row of each participant followed up, in
+// the list's order; the header alone where there is nobody.
+std::string follow_up_table(const Study& study, const Options& options);
+
 } // namespace dass42

@@ -347,7 +347,7 @@ std::int32_t totals_summed(const FollowUp& entry)
 
 std::optional<FollowUp> follow_up_of(std::string_view file, const Record& record)
 {
-    FollowUp entry{.file = std::string(file), .participant = {}, .totals = {}, .bands = {}};
+    FollowUp entry{.file = std::string(file), .participant = {}, .totals = {}, .bands = {}, .table_row = {}};
     for (std::size_t column = 0; column < column_order.size(); ++column) {
         const Subscale subscale = column_order.at(column);
         entry.totals.at(column) = total(record.scores, subscale);

@@ -27,6 +27,7 @@ struct FollowUp {
     Participant participant;                           // as the record holds the details
     std::array<std::int32_t, subscale_count> totals{}; // in the table's order
     std::array<SeverityBand, subscale_count> bands{};  // likewise
+    std::string table_row;                             // its row of the table, where the list is saved as one
 };
 
 // A file that made no row, and why, in its message's words.

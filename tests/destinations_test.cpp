@@ -38,12 +38,17 @@ struct Named {
     std::optional<std::string> output;
     std::optional<std::string> report;
     bool summary = false;
+    std::optional<std::string> follow_up = std::nullopt;
 };
 
 Destinations destinations_named(const Named& named)
 {
-    return destinations_for(
-        {.bom = false, .summary = named.summary, .output = named.output, .report = named.report, .files = {}});
+    return destinations_for({.bom = false,
+                             .summary = named.summary,
+                             .output = named.output,
+                             .report = named.report,
+                             .follow_up = named.follow_up,
+                             .files = {}});
 }
 
 Commit saved()
@@ -100,6 +105,22 @@ TEST(Destinations, EachCommitIsSaidWithWhatElseWasSaved)
          {Commit{.saved = {.in_place = true, .error = failed, .leftover = {}}, .is_the_file_of = {}}, saved()},
          "summary saved to s.txt, but the directory could not be flushed: " + failed_why + "\n",
          false},
+        {"the follow-up list failed, the table and the report saved",
+         {"t.csv", "r.html", false, "f.csv"},
+         {saved(), saved(), not_saved()},
+         "could not save the follow-up list to f.csv: " + failed_why +
+             "; the table was saved to t.csv; the report was saved to r.html\n",
+         false},
+        {"the report failed, the follow-up list saved, the table to standard output",
+         {std::nullopt, "r.html", false, "f.csv"},
+         {saved(), not_saved(), saved()},
+         "could not save the report to r.html: " + failed_why + "; the follow-up list was saved to f.csv\n",
+         false},
+        {"the follow-up list's name the report's file but for case",
+         {std::nullopt, "Study.csv", false, "study.CSV"},
+         {saved(), saved(), Commit{.saved = {}, .is_the_file_of = report_destination}},
+         "could not save the follow-up list to study.CSV: it is the file Study.csv, where the report was saved\n",
+         false},
         {"the report's name the table's file but for case",
          {"Study.html", "study.HTML"},
          {saved(), Commit{.saved = {}, .is_the_file_of = table_destination}},
@@ -146,6 +167,11 @@ TEST(Destinations, NoRowIsSaidOnceForEveryDestination)
          backslash_in_messages() == Backslash::doubled
              ? "no file made a row; no summary was written; r\\\\x.html is left as it was\n"
              : "no file made a row; no summary was written; r\\x.html is left as it was\n"},
+        {"a new follow-up list beside the table on standard output",
+         {std::nullopt, std::nullopt, false, "f.csv"},
+         false,
+         false,
+         "no file made a row; no follow-up list was written to f.csv\n"},
         {"a new summary, an earlier report",
          {"s.txt", "r.html", true},
          false,

@@ -243,6 +243,62 @@ TEST(Tabulate, RefusedFilesAreCountedInTheSummaryAndListedInTheReport)
     EXPECT_NE(report.find("<p>Participants: <strong>1</strong></p>"), std::string::npos);
 }
 
+// The follow-up list as a file is the table's own CSV holding only the
+// rows of those the report follows up, in the report's order (the threes'
+// record, Extremely Severe everywhere, before the mixed one, Extremely
+// Severe on anxiety alone); with nobody to follow up, the header alone; a
+// mark where --bom asks for one; beside the summary too.
+TEST(Tabulate, FollowUpListIsTheTablesRowsOfThoseFollowedUp)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    save_record(dir.path, "mixed.txt", fixture("mixed.in"));
+    save_record(dir.path, "threes.txt", answers("Tom\nLee\n02/03/2016", {3}));
+    const Finished table = tabulate(dir.path, {"--follow-up=follow-up.csv", "ones.txt", "mixed.txt", "threes.txt"});
+    EXPECT_EQ(table.status, 0) << table.err;
+    const auto row_of = [&](const std::string& file) {
+        const std::size_t at = table.out.find("\n" + file + ",") + 1;
+        return table.out.substr(at, table.out.find('\n', at) + 1 - at);
+    };
+    EXPECT_EQ(read_file(dir / "follow-up.csv"), header + row_of("threes.txt") + row_of("mixed.txt"));
+
+    const Finished nobody = tabulate(dir.path, {"--bom", "--follow-up=nobody.csv", "ones.txt"});
+    EXPECT_EQ(nobody.status, 0) << nobody.err;
+    EXPECT_EQ(read_file(dir / "nobody.csv"), "\xEF\xBB\xBF" + header);
+
+    const Finished summary =
+        tabulate(dir.path, {"--summary", "--report=r.html", "--follow-up=again.csv", "mixed.txt", "threes.txt"});
+    EXPECT_EQ(summary.status, 0) << summary.err;
+    EXPECT_TRUE(summary.out.starts_with("participants: 2\n"));
+    EXPECT_EQ(read_file(dir / "again.csv"), read_file(dir / "follow-up.csv"));
+}
+
+// The follow-up list's file is refused as the report's is: never one of
+// the files to read, nor another destination's file by any spelling.
+TEST(Tabulate, FollowUpListIsNeverAnInputOrAnotherDestination)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    for (const Case& c : std::to_array<Case>({
+             {{"--follow-up=ones.txt", "ones.txt"},
+              "dass42-csv: ones.txt: is one of the files to read; it is left as it is\n"},
+             {{"-o", "t.csv", "--follow-up=./t.csv", "ones.txt"},
+              "dass42-csv: ./t.csv: is also the file of '--output'; both are left as they are\n"},
+             {{"--report=r.html", "--follow-up=x/../r.html", "ones.txt"},
+              "dass42-csv: x/../r.html: is also the file of '--report'; both are left as they are\n"},
+         })) {
+        const Finished finished = tabulate(dir.path, c.arguments);
+        EXPECT_EQ(finished.status, 2) << c.arguments.front();
+        EXPECT_EQ(finished.out, "") << c.arguments.front();
+        EXPECT_EQ(finished.err, c.err);
+        EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"ones.txt"}));
+    }
+}
+
 // The report comes beside the table, or beside the summary: the ones'
 // record (every band Moderate or Mild) is counted but not named; the mixed
 // one (depression 22, Severe; anxiety 20, Extremely Severe) is named, its

@@ -75,6 +75,16 @@ const auto savers = std::to_array<Saver>({
      "",
      // The table, on standard output as its rows were made.
      [] { return header + "ones.txt" + ones_row; }},
+    // Nobody in the ones' record is followed up: the list is its header.
+    {"dass42_csv_follow_up",
+     DASS42_CSV_PROGRAM,
+     {"--follow-up=follow-up.csv", "ones.txt"},
+     "follow-up.csv",
+     [] { return header; },
+     {"ones.txt"},
+     "dass42-csv: could not save the follow-up list to follow-up.csv: ",
+     "",
+     [] { return header + "ones.txt" + ones_row; }},
 });
 
 // What a test's name says of the saver it runs.

@@ -189,7 +189,7 @@ TEST(Tabulate, OptionsAreAnsweredBeforeAnythingIsRead)
     };
     const std::string try_help = "Try 'dass42-csv --help' for more information.\n";
     const std::string usage = "Usage: dass42-csv [-o FILE | --output=FILE] [--bom | --summary] [--report=FILE]\n"
-                              "                  [FILE...]\n";
+                              "                  [--follow-up=FILE] [FILE...]\n";
     const auto cases = std::to_array<Case>({
         {{"--help"}, 0, usage, ""},
         {{"--version"}, 0, "dass42-csv " DASS42_VERSION "\n", ""},
@@ -198,6 +198,12 @@ TEST(Tabulate, OptionsAreAnsweredBeforeAnythingIsRead)
         {{"-o"}, 2, "", "dass42-csv: option '-o' requires a file\n" + try_help},
         {{"--output"}, 2, "", "dass42-csv: option '--output' requires a file\n" + try_help},
         {{"--report"}, 2, "", "dass42-csv: option '--report' requires a file\n" + try_help},
+        {{"--follow-up"}, 2, "", "dass42-csv: option '--follow-up' requires a file\n" + try_help},
+        {{"--follow-up=-", "missing.txt"},
+         2,
+         "",
+         "dass42-csv: option '--follow-up' names a file; a follow-up list is not written to standard output\n" +
+             try_help},
         // The byte-order mark is for a spreadsheet reading the table.
         {{"--summary", "--bom"},
          2,
