@@ -62,6 +62,18 @@ inline constexpr BandTable band_table{{
 }};
 // clang-format on
 
+// The bounds the instrument's published manual gives. Six of the bounds
+// above are one below these, so that a total equal to one of the
+// manual's is rated a band higher here; kept to show where, never to rate.
+// clang-format off
+inline constexpr BandTable manual_band_table{{
+    //                      Normal Mild Moderate Severe
+    {Subscale::Depression, {     9,  13,      20,    27}},
+    {Subscale::Anxiety,    {     7,   9,      14,    19}},
+    {Subscale::Stress,     {    14,  18,      25,    33}},
+}};
+// clang-format on
+
 struct BandLabels {
     Subscale subscale;
     std::array<std::string_view, band_count> label;
@@ -123,6 +135,25 @@ constexpr bool rows_follow_subscales(const std::array<Row, subscale_count>& tabl
 static_assert(rows_follow_subscales(band_table));
 static_assert(rows_follow_subscales(band_labels));
 static_assert(rows_follow_subscales(scale_names));
+static_assert(rows_follow_subscales(manual_band_table));
+
+// How many bounds differ from the manual's, each by one below it.
+constexpr std::size_t bounds_one_below_the_manual()
+{
+    std::size_t below = 0;
+    for (std::size_t row = 0; row < subscale_count; ++row) {
+        for (std::size_t band = 0; band < band_count - 1; ++band) {
+            const std::int32_t gap = manual_band_table[row].upper[band] - band_table[row].upper[band];
+            if (gap == 1) {
+                ++below;
+            } else if (gap != 0) {
+                return 0;
+            }
+        }
+    }
+    return below;
+}
+static_assert(bounds_one_below_the_manual() == 6, "the README and the report say six bounds are one below");
 
 constexpr bool bounds_rise()
 {

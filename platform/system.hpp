@@ -106,6 +106,29 @@ bool backslash_separates_names();
 // A number that tells this run of the program from the others running.
 std::uint64_t process_number();
 
+// A moment, in seconds since 1970-01-01 00:00 UTC.
+using Moment = std::int64_t;
+
+// Now.
+Moment moment_now();
+
+// When the file open as `file` was last written; none where the system
+// keeps no such time for it (a pipe, a terminal).
+std::optional<Moment> modified_at(FileHandle file);
+
+// A moment as a clock where the computer is shows it, in the time zone
+// the system is set to, with that zone's offset from UTC then.
+struct LocalClock {
+    int year = 0;
+    int month = 0; // 1 to 12
+    int day = 0;   // 1 to 31
+    int hour = 0;
+    int minute = 0;
+    int utc_offset_minutes = 0; // east of UTC above zero
+};
+
+LocalClock local_clock(Moment moment);
+
 // A page, the most a pipe or terminal usually reads or writes at once.
 inline constexpr std::size_t file_buffer_size = 4096;
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <ctime>
 #include <span>
 #include <utility>
 
@@ -188,6 +189,36 @@ Opened open_to_read(const std::filesystem::path& path)
     // The caller closes what it was given.
     // cppcheck-suppress resourceLeak
     return {.file = fd, .error = {}};
+}
+
+Moment moment_now()
+{
+    return static_cast<Moment>(std::time(nullptr));
+}
+
+// Only a file's own time: a pipe's or a terminal's says when it was made.
+std::optional<Moment> modified_at(FileHandle file)
+{
+    struct stat info {};
+    if (::fstat(static_cast<int>(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return static_cast<Moment>(info.st_mtime);
+}
+
+LocalClock local_clock(Moment moment)
+{
+    const auto seconds = static_cast<std::time_t>(moment);
+    std::tm local{};
+    ::localtime_r(&seconds, &local);
+    constexpr int first_year = 1900;
+    constexpr long seconds_a_minute = 60;
+    return {.year = local.tm_year + first_year,
+            .month = local.tm_mon + 1,
+            .day = local.tm_mday,
+            .hour = local.tm_hour,
+            .minute = local.tm_min,
+            .utc_offset_minutes = static_cast<int>(local.tm_gmtoff / seconds_a_minute)};
 }
 
 } // namespace dass42

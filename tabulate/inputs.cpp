@@ -31,26 +31,27 @@ ReadFile read_record(const FileToRead& file, std::string& bytes)
 {
     if (file.matched_nothing) {
         // As the system says it of a name that leads nowhere.
-        return {.record = std::nullopt, .refusal = "No such file or directory"};
+        return {.record = std::nullopt, .refusal = "No such file or directory", .saved = std::nullopt};
     }
     const bool is_standard_input = file.name == standard_input_name;
     const Opened opened =
         is_standard_input ? Opened{.file = standard_input(), .error = {}} : open_to_read(path_from_utf8(file.name));
     if (opened.error) {
-        return {.record = std::nullopt, .refusal = opened.error.message()};
+        return {.record = std::nullopt, .refusal = opened.error.message(), .saved = std::nullopt};
     }
     bytes.clear();
     // One byte more than the largest record tells a longer file apart
     // without reading it whole.
     const std::error_code error = read_up_to(opened.file, bytes, largest_record_size() + 1);
+    const std::optional<Moment> saved = modified_at(opened.file);
     if (!is_standard_input) {
         static_cast<void>(close_file(opened.file));
     }
     if (error) {
-        return {.record = std::nullopt, .refusal = error.message()};
+        return {.record = std::nullopt, .refusal = error.message(), .saved = std::nullopt};
     }
     Checked checked = check_record(bytes);
-    return {.record = std::move(checked.record), .refusal = std::move(checked.refusal)};
+    return {.record = std::move(checked.record), .refusal = std::move(checked.refusal), .saved = saved};
 }
 
 } // namespace dass42

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system.hpp"
 #include "tabulate/record_check.hpp"
 
 // The files dass42-csv reads, and what each of them holds.
@@ -30,7 +31,8 @@ std::vector<FileToRead> files_to_read(std::span<const std::string> arguments);
 // What a file held: its record, or why it is none, in a message's words.
 struct ReadFile {
     std::optional<Record> record;
-    std::string refusal; // empty when it is a record
+    std::string refusal;         // empty when it is a record
+    std::optional<Moment> saved; // when the file was last written, where the system keeps that
 };
 
 // Reads the file, or standard input for "-", and gives its record if it

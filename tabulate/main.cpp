@@ -9,13 +9,31 @@
 #include "tabulate/destinations.hpp"
 #include "tabulate/inputs.hpp"
 #include "tabulate/options.hpp"
+#include "tabulate/provenance.hpp"
 #include "tabulate/study_reading.hpp"
 #include "tabulate/study_report.hpp"
 #include "tabulate/summary.hpp"
 
 namespace {
 
+constexpr std::string_view program_and_version = "dass42-csv " DASS42_VERSION;
 constexpr std::string_view version_text = "dass42-csv " DASS42_VERSION "\n";
+
+// When the report is made: now, or the moment SOURCE_DATE_EPOCH names, so
+// that a report can be made twice alike; none, said, where it names none.
+std::optional<dass42::Moment> moment_of_making()
+{
+    const char* const fixed = std::getenv("SOURCE_DATE_EPOCH");
+    if (fixed == nullptr) {
+        return dass42::moment_now();
+    }
+    const std::optional<dass42::Moment> moment = dass42::source_date_epoch(fixed);
+    if (!moment) {
+        dass42::report({"SOURCE_DATE_EPOCH ", dass42::Outside{fixed}},
+                       {"not a whole number of seconds since 1970-01-01 00:00 UTC; nothing is read"});
+    }
+    return moment;
+}
 
 // What the options ask that cannot be done, said: the status for misuse.
 std::optional<int> misuse_of(const dass42::Options& options)
@@ -55,6 +73,10 @@ int run(const std::vector<std::string>& arguments)
     if (options.files.empty()) {
         options.files.emplace_back(dass42::standard_input_name);
     }
+    const std::optional<dass42::Moment> made = options.report ? moment_of_making() : dass42::Moment{0};
+    if (!made) {
+        return dass42::misused;
+    }
     const std::vector<dass42::FileToRead> files = dass42::files_to_read(options.files);
     dass42::Destinations to = dass42::destinations_for(options);
     if (const std::optional<int> refused = dass42::open_destinations(dass42::error_output(), to, files)) {
@@ -71,7 +93,10 @@ int run(const std::vector<std::string>& arguments)
     }
     dass42::order_follow_up(study.follow_up);
     if (any_row && options.report) {
-        dass42::put(to, dass42::report_destination, dass42::study_report(study.tally, study.follow_up, study.refused));
+        const dass42::Provenance provenance =
+            dass42::provenance(*made, program_and_version, files.size(), study.tally.refused_files, study.period);
+        dass42::put(to, dass42::report_destination,
+                    dass42::study_report(study.tally, study.follow_up, study.refused, provenance));
     }
     if (any_row && options.follow_up) {
         dass42::put(to, dass42::follow_up_destination, dass42::follow_up_table(study, options));

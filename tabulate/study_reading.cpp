@@ -45,6 +45,7 @@ bool read_every_file(std::span<const FileToRead> files, const Options& options, 
             continue;
         }
         add_record(study.tally, *record);
+        count_in(study.period, record->participant.date, read.saved);
         row.clear();
         append_row(row, file.name, *record);
         if (options.report || options.follow_up) {

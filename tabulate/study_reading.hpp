@@ -6,6 +6,7 @@
 #include "tabulate/destinations.hpp"
 #include "tabulate/inputs.hpp"
 #include "tabulate/options.hpp"
+#include "tabulate/provenance.hpp"
 #include "tabulate/study_report.hpp"
 #include "tabulate/summary.hpp"
 
@@ -20,6 +21,7 @@ struct Study {
     StudyTally tally;
     std::vector<FollowUp> follow_up;
     std::vector<RefusedFile> refused;
+    StudyPeriod period;
 };
 
 // Reads every file in turn, each record counted into the study and, for

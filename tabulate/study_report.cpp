@@ -50,7 +50,8 @@ svg { display: block; width: 100%; height: auto; }
 )";
 
 constexpr Markup style_end =
-    R"(.band, .date { white-space: nowrap; }
+    R"(.band, .date, .manual { white-space: nowrap; }
+.made { color: #333; margin: 0; }
 .unseen { position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); white-space: nowrap; }
 @media (max-width: 40rem) {
   body { padding: .5rem; font-size: 13px; }
@@ -63,7 +64,9 @@ constexpr Markup style_end =
   body { font-size: 8.5pt; max-width: none; padding: 0; }
   h1 { font-size: 13pt; }
   h2 { font-size: 10pt; margin: .5rem 0 .15rem; }
-  .subscale { grid-template-columns: 3fr 2fr; }
+  .made { font-size: 7.5pt; }
+  th, td { padding: .1rem .35rem; }
+  .subscale { grid-template-columns: 5fr 4fr; }
   .unseen { display: none; }
   .scroll { overflow: visible; }
   .bands { white-space: nowrap; }
@@ -120,15 +123,55 @@ void append_share(Html& html, std::uint64_t count, std::uint64_t participants)
     html.text(share(count, participants));
 }
 
-std::int32_t lowest_in_band(Subscale subscale, std::size_t band)
+std::int32_t lowest_in_band(Subscale subscale, std::size_t band, const BandTable& bands = band_table)
 {
-    return band == 0 ? 0 : band_table.at(static_cast<std::size_t>(subscale)).upper.at(band - 1) + 1;
+    return band == 0 ? 0 : bands.at(static_cast<std::size_t>(subscale)).upper.at(band - 1) + 1;
 }
 
-std::int32_t highest_in_band(Subscale subscale, std::size_t band)
+std::int32_t highest_in_band(Subscale subscale, std::size_t band, const BandTable& bands = band_table)
 {
-    const auto& upper = band_table.at(static_cast<std::size_t>(subscale)).upper;
+    const auto& upper = bands.at(static_cast<std::size_t>(subscale)).upper;
     return band < upper.size() ? upper.at(band) : static_cast<std::int32_t>(highest_total);
+}
+
+// "3 files" or "1 file".
+void append_count(Html& html, std::uint64_t count, const Markup& one, const Markup& many)
+{
+    html.number(count).markup(" ").markup(count == 1 ? one : many);
+}
+
+// Where the page came from, near its title: when and by what it was made,
+// from how many files, when the study ran, and what its bands are.
+void append_provenance(Html& html, const Provenance& from)
+{
+    html.markup("<p class=\"made\">Made ").text(clock_text(from.made)).markup(" by ").text(from.program);
+    html.markup(" from ");
+    append_count(html, from.files_given, "file", "files");
+    if (from.files_refused == 0) {
+        html.markup(", none refused.</p>\n");
+    } else {
+        html.markup(", ").number(from.files_refused).markup(" refused.</p>\n");
+    }
+    const StudyPeriod& period = from.period;
+    if (period.earliest) {
+        html.markup("<p class=\"made\">Dates typed from ").text(period.earliest_typed).markup(" to ");
+        html.text(period.latest_typed);
+        if (period.not_in_form > 0) {
+            html.markup(", ");
+            append_count(html, period.not_in_form, "date", "dates");
+            html.markup(" not in the form DD/MM/YYYY");
+        }
+    } else {
+        html.markup("<p class=\"made\">No date typed is in the form DD/MM/YYYY");
+    }
+    if (from.first_saved && from.last_saved) {
+        html.markup("; files saved from ").text(day_text(*from.first_saved)).markup(" to ");
+        html.text(day_text(*from.last_saved)).markup(".</p>\n");
+    } else {
+        html.markup("; when the files were saved is not known.</p>\n");
+    }
+    html.markup("<p class=\"made\">The bands are a screening aid, not a diagnosis, and six of their bounds are one "
+                "below those of the instrument's published manual: the band tables show where.</p>\n");
 }
 
 // Every file that made no row, each on a line of its own, however many:
@@ -280,8 +323,16 @@ void append_subscale(Html& html, const StudyTally& study, std::size_t column)
                 "scope=\"col\">Count</th></tr></thead>\n<tbody>\n");
     for (std::size_t band = 0; band < band_words.size(); ++band) {
         append_band_heading(html, band);
-        html.markup("<td>").number(lowest_in_band(subscale, band)).markup("\u2013");
-        html.number(highest_in_band(subscale, band)).markup("</td><td>");
+        const std::int32_t lowest = lowest_in_band(subscale, band);
+        const std::int32_t highest = highest_in_band(subscale, band);
+        html.markup("<td>").number(lowest).markup("\u2013").number(highest);
+        const std::int32_t manual_lowest = lowest_in_band(subscale, band, manual_band_table);
+        const std::int32_t manual_highest = highest_in_band(subscale, band, manual_band_table);
+        if (manual_lowest != lowest || manual_highest != highest) {
+            html.markup(" <span class=\"manual\">(manual ").number(manual_lowest).markup("\u2013");
+            html.number(manual_highest).markup(")</span>");
+        }
+        html.markup("</td><td>");
         append_share(html, tally.in_band.at(band), study.participants);
         html.markup("</td></tr>\n");
     }
@@ -374,12 +425,13 @@ void order_follow_up(std::vector<FollowUp>& follow_up)
 }
 
 std::string study_report(const StudyTally& study, const std::vector<FollowUp>& follow_up,
-                         const std::vector<RefusedFile>& refused)
+                         const std::vector<RefusedFile>& refused, const Provenance& provenance)
 {
     Html html;
     html.markup(page_start);
     append_swatch_rules(html);
     html.markup(style_end);
+    append_provenance(html, provenance);
     append_refused(html, refused);
     append_figures(html, study);
     for (std::size_t column = 0; column < column_order.size(); ++column) {

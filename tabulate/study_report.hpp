@@ -10,6 +10,7 @@
 
 #include "instrument/scoring.hpp"
 #include "report/participant.hpp"
+#include "tabulate/provenance.hpp"
 #include "tabulate/record_check.hpp"
 #include "tabulate/summary.hpp"
 
@@ -49,9 +50,9 @@ bool more_severe(const FollowUp& a, const FollowUp& b);
 void order_follow_up(std::vector<FollowUp>& follow_up);
 
 // The whole page, for a study of at least one participant, the follow-up
-// list in the order it is to be shown; each refused file named before the
-// figures, which leave it out.
+// list in the order it is to be shown; where it came from near its title;
+// each refused file named before the figures, which leave it out.
 std::string study_report(const StudyTally& study, const std::vector<FollowUp>& follow_up,
-                         const std::vector<RefusedFile>& refused);
+                         const std::vector<RefusedFile>& refused, const Provenance& provenance);
 
 } // namespace dass42

@@ -115,6 +115,20 @@ struct Page {
     std::string html;
 };
 
+// A report's provenance, made on 18 December 2026 at 09:30 an hour east of
+// UTC from `files` files.
+Provenance made_from(std::uint64_t files)
+{
+    StudyPeriod period;
+    return {.made = {.year = 2026, .month = 12, .day = 18, .hour = 9, .minute = 30, .utc_offset_minutes = 60},
+            .program = "dass42-csv 1.1.0",
+            .files_given = files,
+            .files_refused = 0,
+            .period = period,
+            .first_saved = std::nullopt,
+            .last_saved = std::nullopt};
+}
+
 Page page_of(const std::vector<std::pair<std::string, Record>>& records)
 {
     StudyTally study;
@@ -126,7 +140,7 @@ Page page_of(const std::vector<std::pair<std::string, Record>>& records)
         }
     }
     order_follow_up(list);
-    return {study_report(study, list, {})};
+    return {study_report(study, list, {}, made_from(records.size()))};
 }
 
 // What a participant typed is text on the page, never markup, shown as
@@ -172,7 +186,7 @@ TEST(StudyReport, EveryRefusedFileIsListedBeforeTheFigures)
     for (int more = 0; more < 100; ++more) {
         refused.push_back({.file = "same.txt", .why = "empty"});
     }
-    const std::string html = study_report(study, {}, refused);
+    const std::string html = study_report(study, {}, refused, made_from(refused.size() + 1));
     const std::size_t list = html.find("<h2>Refused files: 102</h2>");
     ASSERT_NE(list, std::string::npos);
     EXPECT_LT(list, html.find("<p>Participants:"));
@@ -187,7 +201,78 @@ TEST(StudyReport, EveryRefusedFileIsListedBeforeTheFigures)
         ++listed;
     }
     EXPECT_EQ(listed, 100U);
-    EXPECT_EQ(study_report(study, {}, {}).find("Refused files"), std::string::npos);
+    EXPECT_EQ(study_report(study, {}, {}, made_from(1)).find("Refused files"), std::string::npos);
+}
+
+// Near its title the page says when and by what it was made, from how many
+// files, when the study ran (the dates typed, as typed, and the days the
+// files were saved) and what its bands are.
+TEST(StudyReport, PageSaysWhereItCameFrom)
+{
+    StudyTally study;
+    add_record(study, record_with(3, 2, 1));
+    Provenance from = made_from(30);
+    from.files_refused = 1;
+    from.period = {.earliest = TypedDay{.year = 2026, .month = 2, .day = 1},
+                   .latest = TypedDay{.year = 2026, .month = 2, .day = 28},
+                   .earliest_typed = "01/02/2026",
+                   .latest_typed = "28/02/2026",
+                   .not_in_form = 2,
+                   .first_saved = 1,
+                   .last_saved = 2};
+    from.first_saved = LocalClock{.year = 2026, .month = 2, .day = 1, .hour = 8, .minute = 0, .utc_offset_minutes = 60};
+    from.last_saved = LocalClock{.year = 2026, .month = 3, .day = 2, .hour = 18, .minute = 0, .utc_offset_minutes = 60};
+    const std::string html = study_report(study, {}, {}, from);
+    const std::size_t made = html.find("<p class=\"made\">Made 2026-12-18 09:30 +01:00 by dass42-csv 1.1.0 from 30 "
+                                       "files, 1 refused.</p>\n<p class=\"made\">Dates typed from 01/02/2026 to "
+                                       "28/02/2026, 2 dates not in the form DD/MM/YYYY; files saved from 2026-02-01 to "
+                                       "2026-03-02.</p>\n<p class=\"made\">The bands are a screening aid, not a "
+                                       "diagnosis, and six of their bounds are one below those of the instrument's "
+                                       "published manual: the band tables show where.</p>\n");
+    EXPECT_NE(made, std::string::npos) << html.substr(html.find("<h1>"), 1200);
+    EXPECT_LT(html.find("<h1>"), made);
+    EXPECT_LT(made, html.find("<p>Participants:"));
+
+    // One file, from standard input: nothing typed in the form, and no day
+    // of saving known.
+    Provenance piped = made_from(1);
+    piped.period.not_in_form = 1;
+    EXPECT_NE(study_report(study, {}, {}, piped)
+                  .find("Made 2026-12-18 09:30 +01:00 by dass42-csv 1.1.0 from 1 file, none refused.</p>\n<p "
+                        "class=\"made\">No date typed is in the form DD/MM/YYYY; when the files were saved is not "
+                        "known.</p>"),
+              std::string::npos);
+}
+
+// Each band whose totals differ from the published manual's says the
+// manual's beside its own: Depression's Mild to Extremely Severe, Anxiety's
+// Normal and Mild, Stress's Normal to Moderate.
+TEST(StudyReport, BandTablesShowWhereTheManualsBoundsDiffer)
+{
+    const Page page = page_of({{"a.txt", record_with(10, 0, 14)}});
+    const auto band_totals = [&](std::string_view subscale) {
+        const std::size_t from = page.html.find(std::string(subscale) + " by band</caption>");
+        std::vector<std::string> totals;
+        for (std::size_t at = page.html.find("</th><td>", from); totals.size() < 5;
+             at = page.html.find("</th><td>", at + 1)) {
+            const std::size_t start = at + 9;
+            totals.push_back(page.html.substr(start, page.html.find("</td>", start) - start));
+        }
+        return totals;
+    };
+    const auto manual = [](std::string_view range) {
+        return " <span class=\"manual\">(manual " + std::string(range) + ")</span>";
+    };
+    EXPECT_EQ(
+        band_totals("Depression"),
+        (std::vector<std::string>{"0\u20139", "10\u201312" + manual("10\u201313"), "13\u201319" + manual("14\u201320"),
+                                  "20\u201326" + manual("21\u201327"), "27\u201342" + manual("28\u201342")}));
+    EXPECT_EQ(band_totals("Anxiety"),
+              (std::vector<std::string>{"0\u20136" + manual("0\u20137"), "7\u20139" + manual("8\u20139"), "10\u201314",
+                                        "15\u201319", "20\u201342"}));
+    EXPECT_EQ(band_totals("Stress"),
+              (std::vector<std::string>{"0\u201313" + manual("0\u201314"), "14\u201317" + manual("15\u201318"),
+                                        "18\u201325" + manual("19\u201325"), "26\u201333", "34\u201342"}));
 }
 
 // The page declares its text UTF-8 and forbids every load and script;
@@ -222,13 +307,15 @@ TEST(StudyReport, TablesHoldTheStudysFiguresAndEachBandsTotals)
                              "td><td>-</td></tr>"),
               std::string::npos);
     EXPECT_NE(page.html.find("Mild</th><td>1 (50%)</td><td>0 (0%)</td><td>2 (100%)</td></tr>"), std::string::npos);
+    // Each band's own totals, before what the manual's would be.
     const auto bands_of = [&](std::string_view subscale) {
         const std::size_t from = page.html.find(std::string(subscale) + " by band</caption>");
         std::vector<std::string> totals;
         for (std::size_t at = page.html.find("</th><td>", from); totals.size() < 5;
              at = page.html.find("</th><td>", at + 1)) {
             const std::size_t start = at + 9;
-            totals.push_back(page.html.substr(start, page.html.find("</td>", start) - start));
+            const std::size_t end = std::min(page.html.find("</td>", start), page.html.find(" <span", start));
+            totals.push_back(page.html.substr(start, end - start));
         }
         return totals;
     };

@@ -310,4 +310,66 @@ Opened open_to_read(const std::filesystem::path& path)
     return {.file = file_of(handle), .error = {}};
 }
 
+namespace {
+
+// A FILETIME counts hundreds of nanoseconds from 1601-01-01 UTC.
+constexpr std::int64_t ticks_a_second = 10'000'000;
+constexpr std::int64_t seconds_from_1601_to_1970 = 11'644'473'600;
+
+Moment moment_of(const FILETIME& time)
+{
+    const auto ticks =
+        static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32U) | time.dwLowDateTime);
+    return ticks / ticks_a_second - seconds_from_1601_to_1970;
+}
+
+FILETIME file_time_of(Moment moment)
+{
+    const auto ticks = static_cast<std::uint64_t>((moment + seconds_from_1601_to_1970) * ticks_a_second);
+    return {.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFF'FFFFU),
+            .dwHighDateTime = static_cast<DWORD>(ticks >> 32U)};
+}
+
+} // namespace
+
+Moment moment_now()
+{
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    return moment_of(now);
+}
+
+// Only a file's own time: a pipe's or a console's means nothing here.
+std::optional<Moment> modified_at(FileHandle file)
+{
+    const HANDLE handle = handle_of(file);
+    FILETIME written{};
+    if (::GetFileType(handle) != FILE_TYPE_DISK || ::GetFileTime(handle, nullptr, nullptr, &written) == 0) {
+        return std::nullopt;
+    }
+    return moment_of(written);
+}
+
+// The zone the system is set to, its summer time included.
+LocalClock local_clock(Moment moment)
+{
+    const FILETIME utc = file_time_of(moment);
+    SYSTEMTIME utc_clock{};
+    SYSTEMTIME local{};
+    FILETIME local_time{};
+    if (::FileTimeToSystemTime(&utc, &utc_clock) == 0 ||
+        ::SystemTimeToTzSpecificLocalTime(nullptr, &utc_clock, &local) == 0 ||
+        ::SystemTimeToFileTime(&local, &local_time) == 0) {
+        local = utc_clock;
+        local_time = utc;
+    }
+    constexpr Moment seconds_a_minute = 60;
+    return {.year = local.wYear,
+            .month = local.wMonth,
+            .day = local.wDay,
+            .hour = local.wHour,
+            .minute = local.wMinute,
+            .utc_offset_minutes = static_cast<int>((moment_of(local_time) - moment) / seconds_a_minute)};
+}
+
 } // namespace dass42

@@ -7,11 +7,15 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/system.hpp"
 #include "support.hpp"
+#include "tabulate/provenance.hpp"
 #include "tabulate/record_check.hpp"
 #include "tabulate/study_report.hpp"
 #include "tabulate/summary.hpp"
@@ -28,11 +32,11 @@ struct Saver {
     std::string program;
     std::vector<std::string> arguments;
     std::string target;
-    std::string (*saved)();
-    std::vector<std::string> inputs; // records in the directory for it to read
-    std::string failed;              // how its message of a failed save starts
-    std::string lost;                // how it ends, after the reason
-    std::string (*shown)();          // what is on its screen once the save has begun
+    std::string (*saved)(const std::filesystem::path& directory); // what it saves there
+    std::vector<std::string> inputs;                              // records in the directory for it to read
+    std::string failed;                                           // how its message of a failed save starts
+    std::string lost;                                             // how it ends, after the reason
+    std::string (*shown)();                                       // what is on its screen once the save has begun
 };
 
 const auto savers = std::to_array<Saver>({
@@ -40,7 +44,7 @@ const auto savers = std::to_array<Saver>({
      DASS42_PROGRAM,
      {},
      "dass42result.txt",
-     [] { return fixture("all_ones.dass42result.txt"); },
+     [](const std::filesystem::path& /*directory*/) { return fixture("all_ones.dass42result.txt"); },
      {},
      "dass42: could not save results to dass42result.txt: ",
      "; the results shown were not saved",
@@ -54,7 +58,7 @@ const auto savers = std::to_array<Saver>({
      DASS42_CSV_PROGRAM,
      {"-o", "study.csv", "ones.txt"},
      "study.csv",
-     [] { return header + "ones.txt" + ones_row; },
+     [](const std::filesystem::path& /*directory*/) { return header + "ones.txt" + ones_row; },
      {"ones.txt"},
      "dass42-csv: could not save the table to study.csv: ",
      "",
@@ -63,12 +67,17 @@ const auto savers = std::to_array<Saver>({
      DASS42_CSV_PROGRAM,
      {"--report=study.html", "ones.txt"},
      "study.html",
-     // The page as the program makes it: what is tested here is that the
-     // save leaves it whole, not what it holds.
-     [] {
+     // The page as the program makes it, made at the moment SOURCE_DATE_EPOCH
+     // names (SetUp's): what is tested here is that the save leaves it
+     // whole, not what it holds.
+     [](const std::filesystem::path& directory) {
          StudyTally study;
          add_record(study, *check_record(fixture("all_ones.dass42result.txt")).record);
-         return study_report(study, {}, {});
+         StudyPeriod period;
+         const Opened ones = open_to_read(directory / "ones.txt");
+         count_in(period, "01/02/2015", modified_at(ones.file));
+         static_cast<void>(close_file(ones.file));
+         return study_report(study, {}, {}, provenance(0, "dass42-csv " DASS42_VERSION, 1, 0, period));
      },
      {"ones.txt"},
      "dass42-csv: could not save the report to study.html: ",
@@ -80,7 +89,7 @@ const auto savers = std::to_array<Saver>({
      DASS42_CSV_PROGRAM,
      {"--follow-up=follow-up.csv", "ones.txt"},
      "follow-up.csv",
-     [] { return header; },
+     [](const std::filesystem::path& /*directory*/) { return header; },
      {"ones.txt"},
      "dass42-csv: could not save the follow-up list to follow-up.csv: ",
      "",
@@ -115,7 +124,11 @@ protected:
         if (!strace_works()) {
             GTEST_SKIP() << "needs strace, and ptrace, to send a signal during the save";
         }
+        // The report's moment of making, the same for every run.
+        ::setenv("SOURCE_DATE_EPOCH", "0", 1);
     }
+
+    void TearDown() override { ::unsetenv("SOURCE_DATE_EPOCH"); }
 
     // A scratch directory with what the saver reads, and an earlier file
     // at its target where asked for.
@@ -183,7 +196,8 @@ TEST_P(SaveUnderSignal, LeavesTheEarlierFileOrTheNewOneWholeAndNothingElse)
         EXPECT_TRUE(ended(traced.wait(), c.signal)) << name;
         EXPECT_EQ(read_file(dir / "screen"), saver.shown()) << name;
         if (c.left != Left::Nothing) {
-            EXPECT_EQ(read_file(dir / saver.target), c.left == Left::New ? saver.saved() : "earlier file") << name;
+            EXPECT_EQ(read_file(dir / saver.target), c.left == Left::New ? saver.saved(dir.path) : "earlier file")
+                << name;
             expected.push_back(saver.target);
         }
         std::vector<std::string> found = entries(dir.path);
@@ -223,7 +237,7 @@ TEST_P(SaveUnderSignal, TheDirectorysFlushIsDoneBeforeAHeldSignalEndsTheRun)
         dir.path,
         trace({"trace=openat,fsync", "inject=openat:signal=SIGTERM:when=" + std::to_string(directory_open)}, true));
     EXPECT_TRUE(ended(traced.wait(), SIGTERM));
-    EXPECT_EQ(read_file(dir / GetParam().target), GetParam().saved());
+    EXPECT_EQ(read_file(dir / GetParam().target), GetParam().saved(dir.path));
     const std::vector<std::string> calls = recorded_calls(dir.path);
     const auto signal =
         std::ranges::find_if(calls, [](const std::string& line) { return line.starts_with("--- SIGTERM"); });

@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -817,6 +818,61 @@ TEST(Tabulate, SaveThatFailsSaysWhichFileWasSaved)
         EXPECT_EQ(entries(dir.path),
                   (std::vector<std::string>{"err", "mixed.txt", "screen", "study.csv", "study.html"}))
             << c.name;
+    }
+}
+
+// An environment variable set for the runs a test makes, and unset again.
+struct Environment {
+    std::string name;
+    Environment(std::string set, const std::string& value) : name(std::move(set))
+    {
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    ~Environment() { ::unsetenv(name.c_str()); }
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+};
+
+void set_modified(const std::filesystem::path& file, std::time_t moment)
+{
+    const std::array<timespec, 2> times{{{.tv_sec = moment, .tv_nsec = 0}, {.tv_sec = moment, .tv_nsec = 0}}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times.data(), 0), 0) << file;
+}
+
+// Where a run's report came from: SOURCE_DATE_EPOCH's moment on the local
+// clock (UTC here), the program and its version, the files given and
+// refused, the dates typed (one not in the questionnaire's form) and the
+// days the records' files were last written. A SOURCE_DATE_EPOCH that is
+// no number of seconds is refused before anything is read.
+TEST(Tabulate, ReportSaysWhenAndFromWhatItWasMade)
+{
+    const Environment utc("TZ", "UTC0");
+    const ScratchDir dir;
+    save_record(dir.path, "a.txt", fixture("all_ones.in"));
+    save_record(dir.path, "b.txt", answers("Bo\nLee\n3/2/26", {2}));
+    write_file(dir / "empty.txt", "");
+    set_modified(dir / "a.txt", 1'768'046'400); // 2026-01-10 12:00 UTC
+    set_modified(dir / "b.txt", 1'771'588'800); // 2026-02-20 12:00 UTC
+    {
+        const Environment made("SOURCE_DATE_EPOCH", "86400");
+        const Finished finished = tabulate(dir.path, {"--report=r.html", "a.txt", "b.txt", "empty.txt"});
+        EXPECT_EQ(finished.status, 1) << finished.err;
+        const std::string report = read_file(dir / "r.html");
+        EXPECT_NE(report.find("<p class=\"made\">Made 1970-01-02 00:00 +00:00 by dass42-csv " DASS42_VERSION
+                              " from 3 files, 1 refused.</p>\n<p class=\"made\">Dates typed from 01/02/2015 to "
+                              "01/02/2015, 1 date not in the form DD/MM/YYYY; files saved from 2026-01-10 to "
+                              "2026-02-20.</p>"),
+                  std::string::npos)
+            << report.substr(0, 4000);
+    }
+    {
+        const Environment made("SOURCE_DATE_EPOCH", "soon\x1b");
+        const Finished finished = tabulate(dir.path, {"--report=again.html", "a.txt"});
+        EXPECT_EQ(finished.status, 2);
+        EXPECT_EQ(finished.out, "");
+        EXPECT_EQ(finished.err, "dass42-csv: SOURCE_DATE_EPOCH soon\\x1b: not a whole number of seconds since "
+                                "1970-01-01 00:00 UTC; nothing is read\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "again.html"));
     }
 }
 
