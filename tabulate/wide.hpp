@@ -1,12 +1,16 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 // An unsigned integer of 128 bits: what the study's exact figures need once
 // its sums' products pass 2^64 (about a million participants), written out
 // since 32-bit processors have no such type. Only what the figures use:
-// products, sums, differences, comparison, division and decimal digits.
+// products, sums, differences, comparison, division and decimal digits;
+// and, for a correlation's square, products of two of them in 256 bits,
+// compared.
 
 namespace dass42 {
 
@@ -111,6 +115,68 @@ inline std::string decimal(Wide value)
         value = tenth;
     } while (!is_zero(value));
     return digits;
+}
+
+// An unsigned integer of 256 bits, its words from the lowest: the product
+// of two 128-bit ones, and that times a small factor.
+struct Wider {
+    std::array<std::uint64_t, 4> words{};
+
+    friend bool operator==(const Wider&, const Wider&) = default;
+};
+
+namespace wide_detail {
+
+// Adds value at word `at` and carries what passes its two words upwards.
+constexpr void add_at(Wider& to, std::size_t at, Wide value)
+{
+    std::uint64_t carry = 0;
+    for (std::size_t word = at; word < to.words.size(); ++word) {
+        const std::uint64_t adding = word == at ? value.low : word == at + 1 ? value.high : 0;
+        const std::uint64_t before = to.words.at(word);
+        const std::uint64_t part = before + adding;
+        const std::uint64_t whole = part + carry;
+        carry = (part < before ? 1U : 0U) + (whole < part ? 1U : 0U);
+        to.words.at(word) = whole;
+        if (carry == 0 && word > at) {
+            break;
+        }
+    }
+}
+
+} // namespace wide_detail
+
+// a times b, whole.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a product's factors may be swapped
+constexpr Wider product(Wide a, Wide b)
+{
+    Wider result;
+    wide_detail::add_at(result, 0, product(a.low, b.low));
+    wide_detail::add_at(result, 1, product(a.high, b.low));
+    wide_detail::add_at(result, 1, product(a.low, b.high));
+    wide_detail::add_at(result, 2, product(a.high, b.high));
+    return result;
+}
+
+// a times b, where the product is known to fit in 256 bits.
+constexpr Wider product(const Wider& a, std::uint64_t b)
+{
+    Wider result;
+    for (std::size_t word = 0; word < a.words.size(); ++word) {
+        const Wide part = product(a.words.at(word), b);
+        wide_detail::add_at(result, word, word + 1 < a.words.size() ? part : Wide{.high = 0, .low = part.low});
+    }
+    return result;
+}
+
+constexpr bool less(const Wider& a, const Wider& b)
+{
+    for (std::size_t word = a.words.size(); word-- > 0;) {
+        if (a.words.at(word) != b.words.at(word)) {
+            return a.words.at(word) < b.words.at(word);
+        }
+    }
+    return false;
 }
 
 } // namespace dass42

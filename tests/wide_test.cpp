@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -101,6 +102,27 @@ TEST(Wide, RoundedHalfAwayFromZero)
     for (const Case& c : cases) {
         EXPECT_EQ(shown(rounded(c.n, c.d)), shown(c.whole)) << shown(c.n) << " / " << shown(c.d);
     }
+}
+
+// Products of two 128-bit numbers, as a correlation's square needs them,
+// and such a product times a factor: every carry across four words.
+TEST(Wide, ProductsOf128BitNumbersIn256Bits)
+{
+    constexpr Wide largest{.high = most, .low = most};
+    // (2^128 - 1)^2 = 2^256 - 2^129 + 1.
+    EXPECT_EQ(product(largest, largest).words, (std::array<std::uint64_t, 4>{1, 0, most - 1, most}));
+    // 2^64 * 2^64 = 2^128.
+    EXPECT_EQ(product(Wide{.high = 1, .low = 0}, Wide{.high = 1, .low = 0}).words,
+              (std::array<std::uint64_t, 4>{0, 0, 1, 0}));
+    // (2^127 + 5)(2^64 + 3) = 2^191 + 3 * 2^127 + 5 * 2^64 + 15.
+    EXPECT_EQ(product(large, Wide{.high = 1, .low = 3}).words,
+              (std::array<std::uint64_t, 4>{15, two_to_63 + 5, two_to_63 + 1, 0}));
+    EXPECT_EQ(product(Wider{.words = {most, most, most, 0}}, 2).words,
+              (std::array<std::uint64_t, 4>{most - 1, most, most, 1}));
+    EXPECT_TRUE(less(Wider{.words = {most, most, most, 0}}, Wider{.words = {0, 0, 0, 1}}));
+    EXPECT_FALSE(less(Wider{.words = {0, 0, 0, 1}}, Wider{.words = {most, most, most, 0}}));
+    EXPECT_TRUE(less(Wider{.words = {1, 0, 5, 0}}, Wider{.words = {2, 0, 5, 0}}));
+    EXPECT_FALSE(less(Wider{.words = {2, 0, 5, 0}}, Wider{.words = {2, 0, 5, 0}}));
 }
 
 TEST(Wide, DecimalDigitsOfEveryWord)
