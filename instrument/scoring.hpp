@@ -153,7 +153,9 @@ constexpr std::size_t bounds_one_below_the_manual()
     }
     return below;
 }
-static_assert(bounds_one_below_the_manual() == 6, "the README and the report say six bounds are one below");
+// As many as the README and the study report say.
+inline constexpr std::size_t bounds_said_one_below = 6;
+static_assert(bounds_one_below_the_manual() == bounds_said_one_below);
 
 constexpr bool bounds_rise()
 {

@@ -142,6 +142,24 @@ std::array<Commit, destination_count> commits(Destinations& to)
     return made;
 }
 
+// Whether two destinations name one file, the later one said; else the
+// exit status, the reason said.
+std::optional<int> shared_file_refusal(std::ostream& err, const Destinations& to)
+{
+    for (std::size_t role = 0; role < destination_count; ++role) {
+        for (std::size_t earlier = 0; earlier < role; ++earlier) {
+            const Destination& one = to.each.at(earlier);
+            const Destination& other = to.each.at(role);
+            if (one.name && other.name && same_file(*one.name, *other.name)) {
+                report(err, {Outside{*other.name}},
+                       {"is also the file of '", option_of.at(earlier), "'; both are left as they are"});
+                return misused;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 bool report_commits(std::ostream& err, const Destinations& to, const std::array<Commit, destination_count>& made)
@@ -176,10 +194,15 @@ bool report_commits(std::ostream& err, const Destinations& to, const std::array<
 Destinations destinations_for(const Options& options)
 {
     // Made in place: standard output's buffer is not to be copied.
-    return {
-        .each = {{{.noun = options.summary ? "summary" : "table", .name = options.output, .earlier = false, .file = {}},
-                  {.noun = "report", .name = options.report, .earlier = false, .file = {}},
-                  {.noun = "follow-up list", .name = options.follow_up, .earlier = false, .file = {}}}}};
+    std::string_view table = "table";
+    if (options.summary) {
+        table = "summary";
+    } else if (options.items) {
+        table = "statement table";
+    }
+    return {.each = {{{.noun = table, .name = options.output, .earlier = false, .file = {}},
+                      {.noun = "report", .name = options.report, .earlier = false, .file = {}},
+                      {.noun = "follow-up list", .name = options.follow_up, .earlier = false, .file = {}}}}};
 }
 
 std::optional<int> open_destinations(std::ostream& err, Destinations& to, std::span<const FileToRead> files)
@@ -194,16 +217,8 @@ std::optional<int> open_destinations(std::ostream& err, Destinations& to, std::s
             }
         }
     }
-    for (std::size_t role = 0; role < destination_count; ++role) {
-        for (std::size_t earlier = 0; earlier < role; ++earlier) {
-            const Destination& one = to.each.at(earlier);
-            const Destination& other = to.each.at(role);
-            if (one.name && other.name && same_file(*one.name, *other.name)) {
-                report(err, {Outside{*other.name}},
-                       {"is also the file of '", option_of.at(earlier), "'; both are left as they are"});
-                return misused;
-            }
-        }
+    if (const std::optional<int> refused = shared_file_refusal(err, to)) {
+        return refused;
     }
     for (Destination& destination : to.each) {
         if (destination.name) {
@@ -242,10 +257,10 @@ void abandon_for_no_row(std::ostream& err, Destinations& to)
             } else {
                 said.insert(said.end(), {"; no ", destination.noun, " was written to ", Outside{*destination.name}});
             }
-        } else if (role == table_destination && destination.noun == "summary") {
+        } else if (role == table_destination && destination.noun != "table") {
             // A table's header reached standard output; a summary of nobody
             // is none.
-            said.emplace_back("; no summary was written");
+            said.insert(said.end(), {"; no ", destination.noun, " was written"});
         }
     }
     if (said.size() > nothing_else) {

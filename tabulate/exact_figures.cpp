@@ -67,6 +67,7 @@ std::string deviation_text(std::uint64_t sum_of_values, std::uint64_t sum_of_squ
 // The variances' common factor n (n - 1) cancels, leaving
 // k (T - I) / ((k - 1) T), T the total's spread and I the items' spreads
 // summed.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the spreads, then the counts
 std::string alpha_text(Wide total_spread, Wide items_spread, std::uint64_t k, std::uint64_t n)
 {
     if (n < 2 || is_zero(total_spread)) {
@@ -81,6 +82,7 @@ std::string alpha_text(Wide total_spread, Wide items_spread, std::uint64_t k, st
 // cancels. Its hundredths, rounded half away from zero, are the greatest
 // q with (2q - 1)^2 X Y <= 4 * 100^2 * C^2, found among 0 to 100 by
 // comparing those squares exactly, in 256 bits.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the co-spread's parts, then the spreads
 std::string correlation_text(Wide products_part, Wide sums_part, Wide x_spread, Wide y_spread, std::uint64_t n)
 {
     if (n < 2 || is_zero(x_spread) || is_zero(y_spread)) {

@@ -10,6 +10,7 @@
 #include "tabulate/inputs.hpp"
 #include "tabulate/options.hpp"
 #include "tabulate/provenance.hpp"
+#include "tabulate/statements.hpp"
 #include "tabulate/study_reading.hpp"
 #include "tabulate/study_report.hpp"
 #include "tabulate/summary.hpp"
@@ -38,9 +39,10 @@ std::optional<dass42::Moment> moment_of_making()
 // What the options ask that cannot be done, said: the status for misuse.
 std::optional<int> misuse_of(const dass42::Options& options)
 {
-    if (options.bom && options.summary) {
+    if (options.bom && (options.summary || options.items)) {
         // The mark is for a spreadsheet that reads the table.
-        dass42::report_misuse({"option '--bom' goes with the table, not with '--summary'"});
+        dass42::report_misuse(
+            {"option '--bom' goes with the table, not with '", options.summary ? "--summary" : "--items", "'"});
         return dass42::misused;
     }
     if (options.report == dass42::standard_input_name) {
@@ -90,6 +92,10 @@ int run(const std::vector<std::string>& arguments)
     }
     if (any_row && options.summary) {
         dass42::put(to, dass42::table_destination, dass42::summary_text(study.tally));
+    }
+    if (any_row && options.items) {
+        dass42::put(to, dass42::table_destination, options.summary ? "\n" : "");
+        dass42::put(to, dass42::table_destination, dass42::statements_text(study.tally));
     }
     dass42::order_follow_up(study.follow_up);
     if (any_row && options.report) {

@@ -13,6 +13,8 @@ Options options_from(const CommandLine& command)
             options.bom = true;
         } else if (option.option == csv_summary) {
             options.summary = true;
+        } else if (option.option == csv_items) {
+            options.items = true;
         } else if (option.option == csv_report) {
             options.report = option.file;
         } else if (option.option == csv_follow_up) {

@@ -13,8 +13,17 @@
 
 namespace dass42 {
 
-enum CsvOption : std::size_t { csv_output, csv_help, csv_version, csv_bom, csv_summary, csv_report, csv_follow_up };
-inline constexpr std::array<OptionSpec, 7> csv_options{{
+enum CsvOption : std::size_t {
+    csv_output,
+    csv_help,
+    csv_version,
+    csv_bom,
+    csv_summary,
+    csv_report,
+    csv_follow_up,
+    csv_items
+};
+inline constexpr std::array<OptionSpec, 8> csv_options{{
     {.long_name = "output", .short_name = 'o', .takes_file = true, .ends_the_command_line = false},
     help_option,
     version_option,
@@ -22,11 +31,12 @@ inline constexpr std::array<OptionSpec, 7> csv_options{{
     {.long_name = "summary", .short_name = '\0', .takes_file = false, .ends_the_command_line = false},
     {.long_name = "report", .short_name = '\0', .takes_file = true, .ends_the_command_line = false},
     {.long_name = "follow-up", .short_name = '\0', .takes_file = true, .ends_the_command_line = false},
+    {.long_name = "items", .short_name = '\0', .takes_file = false, .ends_the_command_line = false},
 }};
 
 inline constexpr std::string_view csv_usage =
-    "Usage: dass42-csv [-o FILE | --output=FILE] [--bom | --summary] [--report=FILE]\n"
-    "                  [--follow-up=FILE] [FILE...]\n"
+    "Usage: dass42-csv [-o FILE | --output=FILE] [--bom | --summary] [--items]\n"
+    "                  [--report=FILE] [--follow-up=FILE] [FILE...]\n"
     "       dass42-csv --help | --version\n"
     "\n"
     "Turns result files saved by dass42 into one CSV table: a header row, then\n"
@@ -43,6 +53,10 @@ inline constexpr std::string_view csv_usage =
     "                     many took part, each subscale's mean, deviation,\n"
     "                     median, range and Cronbach's alpha, and how many\n"
     "                     fall in each band\n"
+    "      --items        write each statement's figures instead of the table\n"
+    "                     (after the summary, with --summary): its mean,\n"
+    "                     deviation, answers' counts, correlation with the rest\n"
+    "                     of its subscale, and the subscale's alpha without it\n"
     "      --report=FILE  also write the study on one page, in HTML, to FILE,\n"
     "                     replaced whole and private to you: the figures, a\n"
     "                     chart of each subscale, and who has a Severe or\n"
@@ -70,6 +84,7 @@ inline constexpr std::string_view csv_usage =
 struct Options {
     bool bom = false;                     // --bom: the table starts with a UTF-8 byte-order mark
     bool summary = false;                 // --summary: the study's figures instead of the table
+    bool items = false;                   // --items: each statement's figures instead of the table
     std::optional<std::string> output;    // -o FILE, --output=FILE: the last one given
     std::optional<std::string> report;    // --report=FILE: the study's page, the last one given
     std::optional<std::string> follow_up; // --follow-up=FILE: the rows of those followed up, the last one given

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <tuple>
 
 namespace dass42 {
 
@@ -59,20 +60,29 @@ void append_day(std::string& text, const LocalClock& clock)
 
 } // namespace
 
+bool before(const TypedDay& a, const TypedDay& b)
+{
+    return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+}
+
 std::optional<TypedDay> typed_day(std::string_view typed)
 {
-    constexpr std::size_t length = 10; // DD/MM/YYYY
-    if (typed.size() != length || typed[2] != '/' || typed[5] != '/') {
+    // DD/MM/YYYY: where each part starts, and how long it is.
+    constexpr std::string_view form = "DD/MM/YYYY";
+    constexpr std::size_t day_at = form.find('D');
+    constexpr std::size_t month_at = form.find('M');
+    constexpr std::size_t year_at = form.find('Y');
+    if (typed.size() != form.size()) {
         return std::nullopt;
     }
-    for (const std::size_t at : {0U, 1U, 3U, 4U, 6U, 7U, 8U, 9U}) {
-        if (!is_digit(typed[at])) {
+    for (std::size_t at = 0; at < form.size(); ++at) {
+        if (form[at] == '/' ? typed[at] != '/' : !is_digit(typed[at])) {
             return std::nullopt;
         }
     }
-    const TypedDay day{.year = digits_value(typed.substr(6, 4)),
-                       .month = digits_value(typed.substr(3, 2)),
-                       .day = digits_value(typed.substr(0, 2))};
+    const TypedDay day{.year = digits_value(typed.substr(year_at, form.size() - year_at)),
+                       .month = digits_value(typed.substr(month_at, year_at - 1 - month_at)),
+                       .day = digits_value(typed.substr(day_at, month_at - 1 - day_at))};
     constexpr int months = 12;
     if (day.year < 1 || day.month < 1 || day.month > months || day.day < 1 || day.day > days_in(day.year, day.month)) {
         return std::nullopt;
@@ -83,11 +93,11 @@ std::optional<TypedDay> typed_day(std::string_view typed)
 void count_in(StudyPeriod& period, std::string_view typed, std::optional<Moment> saved)
 {
     if (const std::optional<TypedDay> day = typed_day(typed)) {
-        if (!period.earliest || *day < *period.earliest) {
+        if (!period.earliest || before(*day, *period.earliest)) {
             period.earliest = day;
             period.earliest_typed = typed;
         }
-        if (!period.latest || *day > *period.latest) {
+        if (!period.latest || before(*period.latest, *day)) {
             period.latest = day;
             period.latest_typed = typed;
         }

@@ -19,8 +19,11 @@ struct TypedDay {
     int year = 0;
     int month = 0;
     int day = 0;
-    friend auto operator<=>(const TypedDay&, const TypedDay&) = default;
+    friend bool operator==(const TypedDay&, const TypedDay&) = default;
 };
+
+// Whether a is a day before b.
+bool before(const TypedDay& a, const TypedDay& b);
 
 // The day `typed` names, where it is a real calendar day written as the
 // questionnaire asks: two digits, '/', two digits, '/', four digits, a

@@ -25,8 +25,9 @@ void append_table_start(std::string& table, const Options& options)
 
 bool read_every_file(std::span<const FileToRead> files, const Options& options, Destinations& to, Study& study)
 {
+    const bool table = !options.summary && !options.items;
     std::string row;
-    if (!options.summary) {
+    if (table) {
         append_table_start(row, options);
         put(to, table_destination, row);
     }
@@ -56,7 +57,7 @@ bool read_every_file(std::span<const FileToRead> files, const Options& options, 
                 study.follow_up.push_back(std::move(*entry));
             }
         }
-        if (!options.summary) {
+        if (table) {
             put(to, table_destination, row);
         }
     }

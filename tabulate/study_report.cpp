@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tabulate/html.hpp"
+#include "tabulate/statements.hpp"
 
 namespace dass42 {
 
@@ -52,6 +53,7 @@ svg { display: block; width: 100%; height: auto; }
 constexpr Markup style_end =
     R"(.band, .date, .manual { white-space: nowrap; }
 .made { color: #333; margin: 0; }
+.statement { min-width: 16em; }
 .unseen { position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); white-space: nowrap; }
 @media (max-width: 40rem) {
   body { padding: .5rem; font-size: 13px; }
@@ -71,6 +73,7 @@ constexpr Markup style_end =
   .scroll { overflow: visible; }
   .bands { white-space: nowrap; }
   thead { display: table-header-group; }
+  .statements { break-before: page; }
   tr { break-inside: avoid; }
 }
 </style>
@@ -384,6 +387,37 @@ void append_follow_up(Html& html, const std::vector<FollowUp>& follow_up)
     html.markup("</tbody>\n</table>\n</div>\n</section>\n");
 }
 
+// Each statement's figures, the cells in the text table's order and each
+// written as it writes them, then the statement's words; on a page of its
+// own when printed.
+void append_statements(Html& html, const StudyTally& study)
+{
+    html.markup("<section class=\"statements\">\n<h2>Each statement</h2>\n<p>How each statement's answers fall, "
+                "how it goes with the rest of its subscale (r, Pearson's, with the subscale's total without it), and "
+                "its subscale's alpha without it.</p>\n");
+    html.markup("<div class=\"scroll\">\n<table>\n<thead><tr><th scope=\"col\">Item</th><th "
+                "scope=\"col\">Subscale</th><th scope=\"col\">Mean</th><th scope=\"col\">SD</th><th "
+                "scope=\"col\">0</th><th scope=\"col\">1</th><th scope=\"col\">2</th><th scope=\"col\">3</th><th "
+                "scope=\"col\">r rest</th><th scope=\"col\">Alpha if dropped</th><th scope=\"col\" "
+                "class=\"text\">Statement</th></tr></thead>\n<tbody>\n");
+    for (const Item& item : item_bank) {
+        const StatementFigures figures = statement_figures(study, item.number);
+        html.markup("<tr><th scope=\"row\">").number(item.number).markup("</th><td class=\"text\">");
+        html.text(scale_name(item.subscale)).markup("</td>");
+        for (const std::string* figure : {&figures.mean, &figures.deviation}) {
+            html.markup("<td>").text(*figure).markup("</td>");
+        }
+        for (const std::uint64_t count : figures.answered) {
+            html.markup("<td>").number(count).markup("</td>");
+        }
+        for (const std::string* figure : {&figures.item_rest, &figures.alpha_without}) {
+            html.markup("<td>").text(*figure).markup("</td>");
+        }
+        html.markup("<td class=\"text statement\">").text(item.text).markup("</td></tr>\n");
+    }
+    html.markup("</tbody>\n</table>\n</div>\n</section>\n");
+}
+
 SeverityBand highest_band(const FollowUp& entry)
 {
     return *std::max_element(entry.bands.begin(), entry.bands.end());
@@ -438,6 +472,7 @@ std::string study_report(const StudyTally& study, const std::vector<FollowUp>& f
         append_subscale(html, study, column);
     }
     append_follow_up(html, follow_up);
+    append_statements(html, study);
     html.markup(page_end);
     return html.take();
 }

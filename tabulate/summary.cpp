@@ -135,6 +135,8 @@ void add_record(StudyTally& study, const Record& record)
             const auto given = static_cast<std::uint64_t>(answer(record.responses, items.at(item)));
             tally.item_sum.at(item) += given;
             tally.item_squares.at(item) += given * given;
+            ++tally.item_answers.at(item).at(static_cast<std::size_t>(given));
+            tally.item_times_total.at(item) += given * total;
         }
     }
 }

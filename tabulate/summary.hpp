@@ -27,6 +27,11 @@ struct SubscaleTally {
     std::uint64_t total_sum = 0;
     std::uint64_t total_squares = 0;
     std::array<std::uint64_t, band_count> in_band{};
+    // How many gave each answer, 0 to 3, to each item; and each item's
+    // answer times its subscale's total, summed: its co-spread with the
+    // total, and with the rest of its subscale, follow.
+    std::array<std::array<std::uint64_t, 4>, items_per_subscale> item_answers{};
+    std::array<std::uint64_t, items_per_subscale> item_times_total{};
 };
 
 // The study's sums, a subscale each in the table's order (Depression,

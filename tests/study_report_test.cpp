@@ -275,6 +275,29 @@ TEST(StudyReport, BandTablesShowWhereTheManualsBoundsDiffer)
                                         "18\u201325" + manual("19\u201325"), "26\u201333", "34\u201342"}));
 }
 
+// After the follow-up list, each statement's figures as the text table
+// gives them (here one participant: a mean, and nothing that needs a
+// spread), then its words.
+TEST(StudyReport, EachStatementsFiguresFollowTheFollowUpList)
+{
+    const Page page = page_of({{"a.txt", record_with(30, 0, 0)}});
+    const std::size_t statements = page.html.find("<h2>Each statement</h2>");
+    ASSERT_NE(statements, std::string::npos);
+    EXPECT_LT(page.html.find("<h2>Follow-up</h2>"), statements);
+    EXPECT_NE(page.html.find("<tr><th scope=\"row\">3</th><td class=\"text\">Depression</td><td>0.00</td><td>-</td>"
+                             "<td>1</td><td>0</td><td>0</td><td>0</td><td>-</td><td>-</td><td class=\"text "
+                             "statement\">I couldn&#39;t seem to experience any positive feeling at all </td></tr>",
+                             statements),
+              std::string::npos)
+        << page.html.substr(statements, 2000);
+    std::size_t rows = 0;
+    for (std::size_t at = page.html.find("<tr><th scope=\"row\">", statements); at != std::string::npos;
+         at = page.html.find("<tr><th scope=\"row\">", at + 1)) {
+        ++rows;
+    }
+    EXPECT_EQ(rows, 42U);
+}
+
 // The page declares its text UTF-8 and forbids every load and script;
 // it has no script, no handler and no reference that could load.
 TEST(StudyReport, PageRunsNothingAndLoadsNothing)

@@ -243,6 +243,27 @@ TEST(Tabulate, RefusedFilesAreCountedInTheSummaryAndListedInTheReport)
     EXPECT_NE(report.find("<p>Participants: <strong>1</strong></p>"), std::string::npos);
 }
 
+// --items writes each statement's figures instead of the table; with
+// --summary, after the summary and one empty line.
+TEST(Tabulate, StatementsComeAloneOrAfterTheSummary)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    save_record(dir.path, "mixed.txt", fixture("mixed.in"));
+    const Finished alone = tabulate(dir.path, {"--items", "ones.txt", "mixed.txt"});
+    EXPECT_EQ(alone.status, 0) << alone.err;
+    EXPECT_TRUE(alone.out.starts_with(" item")) << alone.out;
+    const Finished both = tabulate(dir.path, {"--summary", "--items", "-o", "both.txt", "ones.txt", "mixed.txt"});
+    EXPECT_EQ(both.status, 0) << both.err;
+    const Finished summary = tabulate(dir.path, {"--summary", "ones.txt", "mixed.txt"});
+    EXPECT_EQ(read_file(dir / "both.txt"), summary.out + "\n" + alone.out);
+    std::size_t lines = 0;
+    for (const char c : alone.out) {
+        lines += c == '\n' ? 1 : 0;
+    }
+    EXPECT_EQ(lines, 43U);
+}
+
 // The follow-up list as a file is the table's own CSV holding only the
 // rows of those the report follows up, in the report's order (the threes'
 // record, Extremely Severe everywhere, before the mixed one, Extremely

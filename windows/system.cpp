@@ -316,18 +316,21 @@ namespace {
 constexpr std::int64_t ticks_a_second = 10'000'000;
 constexpr std::int64_t seconds_from_1601_to_1970 = 11'644'473'600;
 
+// Through the union Windows gives for it: a FILETIME's two halves are
+// not one aligned 64-bit number.
 Moment moment_of(const FILETIME& time)
 {
-    const auto ticks =
-        static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32U) | time.dwLowDateTime);
-    return ticks / ticks_a_second - seconds_from_1601_to_1970;
+    ULARGE_INTEGER ticks{};
+    ticks.LowPart = time.dwLowDateTime;
+    ticks.HighPart = time.dwHighDateTime;
+    return static_cast<Moment>(ticks.QuadPart) / ticks_a_second - seconds_from_1601_to_1970;
 }
 
 FILETIME file_time_of(Moment moment)
 {
-    const auto ticks = static_cast<std::uint64_t>((moment + seconds_from_1601_to_1970) * ticks_a_second);
-    return {.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFF'FFFFU),
-            .dwHighDateTime = static_cast<DWORD>(ticks >> 32U)};
+    ULARGE_INTEGER ticks{};
+    ticks.QuadPart = static_cast<std::uint64_t>((moment + seconds_from_1601_to_1970) * ticks_a_second);
+    return {.dwLowDateTime = ticks.LowPart, .dwHighDateTime = ticks.HighPart};
 }
 
 } // namespace

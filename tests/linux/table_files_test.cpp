@@ -189,8 +189,8 @@ TEST(Tabulate, OptionsAreAnsweredBeforeAnythingIsRead)
         std::string err;
     };
     const std::string try_help = "Try 'dass42-csv --help' for more information.\n";
-    const std::string usage = "Usage: dass42-csv [-o FILE | --output=FILE] [--bom | --summary] [--report=FILE]\n"
-                              "                  [--follow-up=FILE] [FILE...]\n";
+    const std::string usage = "Usage: dass42-csv [-o FILE | --output=FILE] [--bom | --summary] [--items]\n"
+                              "                  [--report=FILE] [--follow-up=FILE] [FILE...]\n";
     const auto cases = std::to_array<Case>({
         {{"--help"}, 0, usage, ""},
         {{"--version"}, 0, "dass42-csv " DASS42_VERSION "\n", ""},
@@ -210,6 +210,10 @@ TEST(Tabulate, OptionsAreAnsweredBeforeAnythingIsRead)
          2,
          "",
          "dass42-csv: option '--bom' goes with the table, not with '--summary'\n" + try_help},
+        {{"--items", "--bom"},
+         2,
+         "",
+         "dass42-csv: option '--bom' goes with the table, not with '--items'\n" + try_help},
         // --help is answered whatever follows it, nothing after it read.
         {{"--help", "--bogus"}, 0, usage, ""},
         {{"--help", "-o", "t.csv", "--report=r.html", "missing.txt"}, 0, usage, ""},
