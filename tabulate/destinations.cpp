@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/events.hpp"
 #include "platform/system.hpp"
 #include "skeleton/program.hpp"
 
@@ -116,7 +117,18 @@ std::optional<int> opening(std::ostream& err, Destination& to)
 // place.
 std::array<Commit, destination_count> commits(Destinations& to)
 {
+    // Held as one: a signal that comes once the first file is in place
+    // waits until the last is, so that a run never ends with a new table
+    // beside an old report. Where they cannot be held, nothing is saved.
+    const EventHold held;
     std::array<Commit, destination_count> made{};
+    if (held.error) {
+        for (std::size_t role = 0; role < destination_count; ++role) {
+            abandon_replacement(to.each.at(role).file);
+            made.at(role).saved = {.in_place = !to.each.at(role).name, .error = held.error, .leftover = {}};
+        }
+        return made;
+    }
     for (std::size_t role = 0; role < destination_count; ++role) {
         Destination& destination = to.each.at(role);
         Commit& commit = made.at(role);

@@ -267,5 +267,30 @@ TEST_P(SaveUnderSignal, SignalsThatCannotBeHeldFailTheSave)
 INSTANTIATE_TEST_SUITE_P(BothPrograms, SaveUnderSignal, testing::ValuesIn(savers),
                          [](const testing::TestParamInfo<Saver>& run) { return run.param.name; });
 
+// dass42-csv's three files are put in place under one hold: a SIGTERM as
+// the first of them is renamed into place waits until the last is, and
+// then ends the run. Each file is then the new one; none is left behind.
+TEST(SaveSignals, ASignalAtTheTablesRenameWaitsForTheLastFile)
+{
+    if (!strace_works()) {
+        GTEST_SKIP() << "needs strace, and ptrace, to send a signal during the save";
+    }
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    for (const std::string name : {"t.csv", "r.html", "f.csv"}) {
+        write_file(dir / name, "earlier file");
+    }
+    Traced traced(dir.path,
+                  {.options = {"inject=rename,renameat,renameat2:signal=" + std::to_string(SIGTERM) + ":when=1"},
+                   .program = DASS42_CSV_PROGRAM,
+                   .arguments = {"-o", "t.csv", "--report=r.html", "--follow-up=f.csv", "ones.txt"}});
+    EXPECT_TRUE(ended(traced.wait(), SIGTERM));
+    EXPECT_EQ(read_file(dir / "t.csv"), header + "ones.txt" + ones_row);
+    EXPECT_TRUE(read_file(dir / "r.html").starts_with("<!DOCTYPE html>"));
+    EXPECT_TRUE(read_file(dir / "r.html").ends_with("</html>\n"));
+    EXPECT_EQ(read_file(dir / "f.csv"), header);
+    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"err", "f.csv", "ones.txt", "r.html", "screen", "t.csv"}));
+}
+
 } // namespace
 } // namespace dass42::test
