@@ -52,6 +52,18 @@ extern "C" void remove_temporary_and_end(int signal)
     static_cast<void>(::raise(signal));
 }
 
+// The program's own faults, and abort(): sent with kill too, as a
+// watchdog or a user may, they would leave the temporary behind. The
+// handler removes it and then lets the signal do what it does by default,
+// a core dump included.
+constexpr std::array fault_signals{SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP};
+
+bool removes_on(int signal)
+{
+    return ends_the_program(signal) ||
+           std::find(fault_signals.begin(), fault_signals.end(), signal) != fault_signals.end();
+}
+
 void install_handler()
 {
     pending.installed = true;
@@ -61,9 +73,9 @@ void install_handler()
     handler.sa_flags = 0;
     for (int signal = 1; signal < NSIG; ++signal) {
         const auto at = static_cast<std::size_t>(signal);
-        pending.handled.at(at) =
-            ends_the_program(signal) && ::sigaction(signal, nullptr, &pending.previous.at(at)) == 0 &&
-            pending.previous.at(at).sa_handler != SIG_IGN && ::sigaction(signal, &handler, nullptr) == 0;
+        pending.handled.at(at) = removes_on(signal) && ::sigaction(signal, nullptr, &pending.previous.at(at)) == 0 &&
+                                 pending.previous.at(at).sa_handler != SIG_IGN &&
+                                 ::sigaction(signal, &handler, nullptr) == 0;
     }
 }
 

@@ -419,8 +419,11 @@ struct Waiting {
             if (ignored != 0) {
                 static_cast<void>(std::signal(ignored, SIG_IGN));
             }
+            // A signal that dumps core leaves only what the program did.
+            const rlimit no_core{.rlim_cur = 0, .rlim_max = 0};
             if (::chdir(directory.c_str()) != 0 || ::dup2(in.read_end, 0) < 0 || ::dup2(out.write_end, 1) < 0 ||
-                ::dup2(err.write_end, 2) < 0 || (!refused.empty() && !refuse(refused))) {
+                ::dup2(err.write_end, 2) < 0 || ::setrlimit(RLIMIT_CORE, &no_core) != 0 ||
+                (!refused.empty() && !refuse(refused))) {
                 ::_exit(127);
             }
             ::execvp(argv.front(), argv.data());
@@ -595,7 +598,9 @@ TEST(Tabulate, InterruptedTableAndReportLeaveNothing)
         folders.push_back(no_unnamed_files);
     }
     for (const std::vector<Refusal>& refused : folders) {
-        for (const int signal : {SIGINT, SIGTERM, 32}) {
+        // The program's own faults, sent with kill, as well as the signals
+        // that end it.
+        for (const int signal : {SIGINT, SIGTERM, 32, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP}) {
             const std::string name = "signal " + std::to_string(signal) + (refused.empty() ? "" : ", no unnamed file");
             const ScratchDir dir;
             save_record(dir.path, "ones.txt", fixture("all_ones.in"));
