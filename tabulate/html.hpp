@@ -45,6 +45,11 @@ public:
     // as text, never markup.
     Html& text(std::string_view text);
 
+    // The same, a line allowed to break after every `run` characters of a
+    // word longer than that (a name of 256 letters has no blank to break
+    // at), so that it wraps inside its cell rather than widening the table.
+    Html& breakable_text(std::string_view text, std::size_t run);
+
     template <std::integral Number>
     requires(!std::same_as<Number, char> && !std::same_as<Number, bool>) Html& number(Number number)
     {

@@ -11,11 +11,12 @@ namespace dass42 {
 namespace {
 
 // The bands' colours, lightest for Normal: one hue growing darker, so
-// that they stay apart printed in grey and for a reader who does not tell
-// red from green; the darkest still light enough for the bars drawn over
-// it to stand out.
+// that they stay apart printed in grey (each at least 20 of 255 grey
+// levels from the next) and for a reader who does not tell red from
+// green; the darkest still light enough for the bars drawn over it to
+// stand out.
 inline constexpr std::array<Markup, band_count> band_colours{
-    "#fff7bc", "#fee391", "#fec44f", "#fe9929", "#ec7014",
+    "#ffffe5", "#fee391", "#fec44f", "#fe9929", "#ec7014",
 };
 static_assert(band_colours.size() == band_words.size());
 
@@ -59,8 +60,20 @@ constexpr Markup style_end =
   body { padding: .5rem; font-size: 13px; }
   .subscale { grid-template-columns: 1fr; }
   th, td { padding: .15rem .25rem; }
+  .follow-up .scroll { overflow-x: visible; }
+  .follow-up thead { display: none; }
+  .follow-up table, .follow-up tbody, .follow-up tr, .follow-up td { display: block; }
+  .follow-up tr { border-bottom: 1px solid #bbb; padding: .3rem 0; }
+  .follow-up td { border: 0; padding: .05rem 0; }
+  .follow-up td::before { font-weight: 600; }
+  .follow-up td:nth-child(1)::before { content: "File: "; }
+  .follow-up td:nth-child(2)::before { content: "First name: "; }
+  .follow-up td:nth-child(3)::before { content: "Last name: "; }
+  .follow-up td:nth-child(4)::before { content: "Date: "; }
+  .follow-up td:nth-child(5)::before { content: "Depression: "; }
+  .follow-up td:nth-child(6)::before { content: "Anxiety: "; }
+  .follow-up td:nth-child(7)::before { content: "Stress: "; }
 }
-@page { margin: 12mm; }
 @media print {
   * { print-color-adjust: exact; -webkit-print-color-adjust: exact; }
   body { font-size: 8.5pt; max-width: none; padding: 0; }
@@ -68,7 +81,7 @@ constexpr Markup style_end =
   h2 { font-size: 10pt; margin: .5rem 0 .15rem; }
   .made { font-size: 7.5pt; }
   th, td { padding: .1rem .35rem; }
-  .subscale { grid-template-columns: 5fr 4fr; }
+  .subscale { grid-template-columns: minmax(0, 1fr) auto; }
   .unseen { display: none; }
   .scroll { overflow: visible; }
   .bands { white-space: nowrap; }
@@ -85,7 +98,19 @@ constexpr Markup style_end =
 
 constexpr Markup page_end = "</body>\n</html>\n";
 
-// ".b0 { background: #fff7bc; } .b1 ...": each band's swatch class, on one
+// Every printed page's margins: the report's title, when it was made, and
+// the page's number. The time is the program's own digits and signs,
+// which a style sheet's string takes as they are.
+void append_page_margins(Html& html, const Provenance& provenance)
+{
+    html.markup("@page { margin: 12mm;\n  @top-left { content: \"DASS-42 study report\"; font: 8pt system-ui, "
+                "sans-serif; color: #333; }\n  @top-right { content: \"Made ");
+    html.text(clock_text(provenance.made));
+    html.markup("\"; font: 8pt system-ui, sans-serif; color: #333; }\n  @bottom-right { content: \"Page \" "
+                "counter(page) \" of \" counter(pages); font: 8pt system-ui, sans-serif; color: #333; }\n}\n");
+}
+
+// ".b0 { background: #ffffe5; } .b1 ...": each band's swatch class, on one
 // line.
 void append_swatch_rules(Html& html)
 {
@@ -232,7 +257,7 @@ void append_figures(Html& html, const StudyTally& study)
 // the counts' scale to the left, the bands' counts above, the totals
 // below.
 constexpr int column_width = 10;
-constexpr int plot_left = 34;
+constexpr int plot_left = 46;
 constexpr int plot_top = 22;
 constexpr int plot_height = 120;
 constexpr int plot_right = plot_left + (static_cast<int>(highest_total) + 1) * column_width;
@@ -244,6 +269,7 @@ constexpr int above_the_plot = 6;   // a band's count, over its shade
 constexpr int below_the_axis = 14;  // a total, under its column
 constexpr int left_of_the_plot = 4; // the counts' scale
 constexpr int text_height = 9;
+constexpr int axis_title_left = 10; // the counts' title, turned upright
 
 enum class Anchor { start, middle, end };
 
@@ -311,6 +337,13 @@ void append_chart(Html& html, const SubscaleTally& tally, Subscale subscale)
     html.number(plot_right).markup(R"(" y2=")").number(axis).markup(R"(" stroke="#111"/>)").markup("\n");
     append_number_at(html, plot_left - left_of_the_plot, plot_top + text_height, Anchor::end, most);
     append_number_at(html, plot_left - left_of_the_plot, axis, Anchor::end, 0);
+    // The totals' title heads their row, under the counts' scale.
+    html.markup(R"(<text x=")").number(plot_left - left_of_the_plot).markup(R"(" y=")");
+    html.number(axis + below_the_axis).markup(R"(" text-anchor="end">Total</text>)").markup("\n");
+    const int middle = plot_top + plot_height / 2;
+    html.markup(R"(<text x=")").number(axis_title_left).markup(R"(" y=")").number(middle);
+    html.markup(R"(" text-anchor="middle" transform="rotate(-90 )").number(axis_title_left).markup(" ");
+    html.number(middle).markup(R"lit()">Participants</text>)lit").markup("\n");
     html.markup("</svg>\n");
 }
 
@@ -351,6 +384,11 @@ void append_subscale(Html& html, const StudyTally& study, std::size_t column)
     html.markup("</tbody>\n</table>\n</div>\n</section>\n");
 }
 
+// The most characters of a file's name or a detail the follow-up list
+// keeps on one line: a longer word wraps in its cell, every column on the
+// page.
+constexpr std::size_t longest_unbroken = 16;
+
 void append_follow_up(Html& html, const std::vector<FollowUp>& follow_up)
 {
     html.markup("<section class=\"follow-up\">\n<h2>Follow-up</h2>\n");
@@ -371,11 +409,11 @@ void append_follow_up(Html& html, const std::vector<FollowUp>& follow_up)
     append_subscale_headings(html);
     html.markup("</tr></thead>\n<tbody>\n");
     for (const FollowUp& entry : follow_up) {
-        html.markup("<tr><td class=\"text\">").text(entry.file);
+        html.markup("<tr><td class=\"text\">").breakable_text(entry.file, longest_unbroken);
         for (const std::string* detail : {&entry.participant.first_name, &entry.participant.last_name}) {
-            html.markup("</td><td class=\"text\">").text(*detail);
+            html.markup("</td><td class=\"text\">").breakable_text(*detail, longest_unbroken);
         }
-        html.markup("</td><td class=\"text date\">").text(entry.participant.date);
+        html.markup("</td><td class=\"text date\">").breakable_text(entry.participant.date, longest_unbroken);
         for (std::size_t column = 0; column < column_order.size(); ++column) {
             const auto band = static_cast<std::size_t>(entry.bands.at(column));
             html.markup(R"(</td><td class="text bands"><span class="band">)");
@@ -464,6 +502,7 @@ std::string study_report(const StudyTally& study, const std::vector<FollowUp>& f
     Html html;
     html.markup(page_start);
     append_swatch_rules(html);
+    append_page_margins(html, provenance);
     html.markup(style_end);
     append_provenance(html, provenance);
     append_refused(html, refused);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "instrument/scoring.hpp"
+#include "tabulate/html.hpp"
 #include "tabulate/study_report.hpp"
 #include "tabulate/summary.hpp"
 
@@ -156,10 +157,12 @@ TEST(StudyReport, DetailsAndNamesAreTextAndOnlyTheFollowedUpAreNamed)
                                    "byte";
     const Page page =
         page_of({{"<b>'&\".txt", hostile}, {"b.txt", unwell}, {"calm.txt", record_with(3, 2, 1, "Calmer")}});
+    // A word may break after each 16 characters, <wbr> markup of the
+    // page's own between escaped pieces.
     EXPECT_NE(page.html.find("<td class=\"text\">&lt;b&gt;&#39;&amp;&quot;.txt</td><td "
-                             "class=\"text\">&lt;img/src=x/onerror=alert(1)&gt;</td><td "
+                             "class=\"text\">&lt;img/src=x/onerr<wbr>or=alert(1)&gt;</td><td "
                              "class=\"text\">&quot;O&#39;Neil&quot;&amp;Co</td><td class=\"text "
-                             "date\">=1+1&quot;&gt;&lt;svg/onload=alert(2)&gt;</td>"),
+                             "date\">=1+1&quot;&gt;&lt;svg/onloa<wbr>d=alert(2)&gt;</td>"),
               std::string::npos)
         << page.html;
     EXPECT_NE(page.html.find("<td class=\"text\">Zo\xC3\xAB</td><td class=\"text\">Bad\\xffbyte</td>"),
@@ -298,6 +301,26 @@ TEST(StudyReport, EachStatementsFiguresFollowTheFollowUpList)
     EXPECT_EQ(rows, 42U);
 }
 
+// A word too long for its cell may break after each 16 characters (a
+// character of two bytes counts once, a stray byte shown as \xHH as its
+// four), never inside an HTML escape; a blank starts a new word.
+TEST(StudyReport, ALongWordMayBreakEvery16Characters)
+{
+    const auto shown = [](std::string_view text) {
+        Html html;
+        html.breakable_text(text, 16);
+        return html.take();
+    };
+    EXPECT_EQ(shown(std::string(40, 'a')),
+              std::string(16, 'a') + "<wbr>" + std::string(16, 'a') + "<wbr>" + std::string(8, 'a'));
+    EXPECT_EQ(shown(std::string(16, 'a')), std::string(16, 'a'));
+    EXPECT_EQ(shown("Zo\xC3\xAB" + std::string(14, 'e')), "Zo\xC3\xAB" + std::string(13, 'e') + "<wbr>e");
+    EXPECT_EQ(shown(std::string(15, 'a') + "&&"), std::string(15, 'a') + "&amp;<wbr>&amp;");
+    EXPECT_EQ(shown(std::string(10, 'a') + " " + std::string(10, 'b')),
+              std::string(10, 'a') + " " + std::string(10, 'b'));
+    EXPECT_EQ(shown(std::string(14, 'a') + "\xFF"), std::string(14, 'a') + "\\x<wbr>ff");
+}
+
 // The page declares its text UTF-8 and forbids every load and script;
 // it has no script, no handler and no reference that could load.
 TEST(StudyReport, PageRunsNothingAndLoadsNothing)
@@ -379,11 +402,11 @@ std::string shade_at(const std::string& html, std::size_t chart, int x)
 TEST(StudyReport, ChartShadesEachBandInItsSwatchsColour)
 {
     const Page page = page_of({{"a.txt", record_with(10, 0, 14)}});
-    const std::vector<std::string> colours{"#fff7bc", "#fee391", "#fec44f", "#fe9929", "#ec7014"};
+    const std::vector<std::string> colours{"#ffffe5", "#fee391", "#fec44f", "#fe9929", "#ec7014"};
     for (std::size_t band = 0; band < colours.size(); ++band) {
         EXPECT_EQ(swatch_colour(page.html, band), colours.at(band)) << band;
     }
-    // A shade starts at 34 + 10 times its band's lowest total.
+    // A shade starts at 46 + 10 times its band's lowest total.
     const std::vector<std::pair<std::string, std::vector<int>>> charts{
         {"<h2>Depression</h2>", {0, 10, 13, 20, 27}},
         {"<h2>Anxiety</h2>", {0, 7, 10, 15, 20}},
@@ -393,22 +416,43 @@ TEST(StudyReport, ChartShadesEachBandInItsSwatchsColour)
         const std::size_t chart = page.html.find(heading);
         ASSERT_NE(chart, std::string::npos) << heading;
         for (std::size_t band = 0; band < lowest.size(); ++band) {
-            EXPECT_EQ(shade_at(page.html, chart, 34 + 10 * lowest.at(band)), colours.at(band)) << heading << band;
+            EXPECT_EQ(shade_at(page.html, chart, 46 + 10 * lowest.at(band)), colours.at(band)) << heading << band;
         }
     }
 }
 
+// Every chart names its axes; every printed page carries the report's
+// title, when it was made and its number, in its margins.
+TEST(StudyReport, ChartsNameTheirAxesAndPrintedPagesTheReport)
+{
+    const Page page = page_of({{"a.txt", record_with(10, 0, 14)}});
+    std::size_t totals = 0;
+    std::size_t participants = 0;
+    for (std::size_t at = page.html.find("<svg"); at != std::string::npos; at = page.html.find("<svg", at + 1)) {
+        const std::string chart = page.html.substr(at, page.html.find("</svg>", at) - at);
+        totals += chart.find(R"(text-anchor="end">Total</text>)") != std::string::npos ? 1U : 0U;
+        participants +=
+            chart.find(R"svg(transform="rotate(-90 10 82)">Participants</text>)svg") != std::string::npos ? 1U : 0U;
+    }
+    EXPECT_EQ(totals, 3U);
+    EXPECT_EQ(participants, 3U);
+    EXPECT_NE(page.html.find(R"(@top-left { content: "DASS-42 study report";)"), std::string::npos);
+    EXPECT_NE(page.html.find(R"(@top-right { content: "Made 2026-12-18 09:30 +01:00";)"), std::string::npos);
+    EXPECT_NE(page.html.find(R"(@bottom-right { content: "Page " counter(page) " of " counter(pages);)"),
+              std::string::npos);
+}
+
 // A bar's height is its count's part of the highest, rounded: 7 at a
 // total of 10 and 5 at 11 draw bars 120 and 5/7 * 120 = 85.7, so 86, high
-// (from the axis at 142, in columns 10 wide from 34).
+// (from the axis at 142, in columns 10 wide from 46).
 TEST(StudyReport, BarsAreRoundedToTheirCount)
 {
     std::vector<std::pair<std::string, Record>> records(7, {"ten.txt", record_with(10, 0, 0)});
     records.insert(records.end(), 5, {"eleven.txt", record_with(11, 0, 0)});
     const Page page = page_of(records);
     const std::size_t chart = page.html.find("<h2>Depression</h2>");
-    EXPECT_NE(page.html.find(R"(<rect x="135" y="22" width="8" height="120" fill="#222"/>)", chart), std::string::npos);
-    EXPECT_NE(page.html.find(R"(<rect x="145" y="56" width="8" height="86" fill="#222"/>)", chart), std::string::npos)
+    EXPECT_NE(page.html.find(R"(<rect x="147" y="22" width="8" height="120" fill="#222"/>)", chart), std::string::npos);
+    EXPECT_NE(page.html.find(R"(<rect x="157" y="56" width="8" height="86" fill="#222"/>)", chart), std::string::npos)
         << page.html.substr(chart, 3000);
 }
 
