@@ -253,15 +253,25 @@ TEST_P(SaveUnderSignal, TheDirectorysFlushIsDoneBeforeAHeldSignalEndsTheRun)
 // commit's.
 TEST_P(SaveUnderSignal, SignalsThatCannotBeHeldFailTheSave)
 {
-    const ScratchDir dir;
-    std::vector<std::string> expected = prepare(dir, true);
-    Traced traced(dir.path, trace({"inject=rt_sigprocmask:error=EPERM:when=1"}));
-    EXPECT_TRUE(ended(traced.wait(), 0, 1));
-    EXPECT_EQ(read_file(dir / "err"), GetParam().failed + "Operation not permitted" + GetParam().lost + "\n");
-    EXPECT_EQ(read_file(dir / GetParam().target), "earlier file");
-    expected.push_back(GetParam().target);
-    std::ranges::sort(expected);
-    EXPECT_EQ(entries(dir.path), expected);
+    // The first hold, from before the file exists (or, for dass42-csv,
+    // around all its commits); and, with Linux's unnamed file, the
+    // commit's own hold within it.
+    std::vector<int> holds{1};
+    if (!portable_save()) {
+        holds.push_back(2);
+    }
+    for (const int when : holds) {
+        const ScratchDir dir;
+        std::vector<std::string> expected = prepare(dir, true);
+        Traced traced(dir.path, trace({"inject=rt_sigprocmask:error=EPERM:when=" + std::to_string(when)}));
+        EXPECT_TRUE(ended(traced.wait(), 0, 1)) << when;
+        EXPECT_EQ(read_file(dir / "err"), GetParam().failed + "Operation not permitted" + GetParam().lost + "\n")
+            << when;
+        EXPECT_EQ(read_file(dir / GetParam().target), "earlier file") << when;
+        expected.push_back(GetParam().target);
+        std::ranges::sort(expected);
+        EXPECT_EQ(entries(dir.path), expected) << when;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, SaveUnderSignal, testing::ValuesIn(savers),
