@@ -122,10 +122,10 @@ std::array<Commit, destination_count> commits(Destinations& to)
     // beside an old report. Where they cannot be held, nothing is saved.
     const EventHold held;
     std::array<Commit, destination_count> made{};
-    if (held.error) {
+    if (const std::error_code failure = held.error) {
         for (std::size_t role = 0; role < destination_count; ++role) {
             abandon_replacement(to.each.at(role).file);
-            made.at(role).saved = {.in_place = !to.each.at(role).name, .error = held.error, .leftover = {}};
+            made.at(role).saved = {.in_place = !to.each.at(role).name, .error = failure, .leftover = {}};
         }
         return made;
     }
