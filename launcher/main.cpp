@@ -57,7 +57,7 @@ int failed_before_the_questionnaire()
 // A new folder for this run under `sessions`, named for when it started.
 std::filesystem::path new_session_folder(const std::filesystem::path& sessions, std::error_code& error)
 {
-    const dass42::LocalTime started = dass42::local_time();
+    const dass42::LocalClock started = dass42::local_clock(dass42::moment_now());
     constexpr int attempts = 100;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         std::filesystem::path folder = sessions / dass42::path_from_utf8(dass42::session_folder_name(started, attempt));

@@ -5,7 +5,7 @@
 
 namespace dass42 {
 
-std::string session_folder_name(const LocalTime& started, int attempt)
+std::string session_folder_name(const LocalClock& started, int attempt)
 {
     // "YYYY-MM-DD HH.MM.SS" and room for any year snprintf may be given.
     constexpr std::size_t longest_name = 64;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/launch.hpp"
+#include "platform/system.hpp"
 
 namespace dass42 {
 
@@ -13,6 +13,6 @@ inline constexpr std::string_view sessions_folder = "DASS-42";
 // and time, YYYY-MM-DD HH.MM.SS, which sorts as it happened and holds no
 // character Windows refuses in a name; from the second attempt on, where
 // that name is taken, -2, -3 and so on after it.
-std::string session_folder_name(const LocalTime& started, int attempt);
+std::string session_folder_name(const LocalClock& started, int attempt);
 
 } // namespace dass42

@@ -4,23 +4,13 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/system.hpp"
+
 // What the launcher asks of the system. Only Windows builds the launcher,
 // where a program started from the Start menu or by a double click has no
 // folder of the participant's own to save in; windows/ makes this.
 
 namespace dass42 {
-
-// The time of day where the computer is, as a clock on its wall shows it.
-struct LocalTime {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-};
-
-LocalTime local_time();
 
 // The user's Documents folder, wherever it was moved (a synced folder, a
 // redirected one); empty, with error set, where there is none.

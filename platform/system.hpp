@@ -124,6 +124,7 @@ struct LocalClock {
     int day = 0;   // 1 to 31
     int hour = 0;
     int minute = 0;
+    int second = 0;
     int utc_offset_minutes = 0; // east of UTC above zero
 };
 

@@ -218,6 +218,7 @@ LocalClock local_clock(Moment moment)
             .day = local.tm_mday,
             .hour = local.tm_hour,
             .minute = local.tm_min,
+            .second = local.tm_sec,
             .utc_offset_minutes = static_cast<int>(local.tm_gmtoff / seconds_a_minute)};
 }
 

@@ -78,16 +78,16 @@ TEST(Provenance, AClockIsShownWithItsOffsetFromUtc)
         std::string day;
     };
     const std::vector<Case> cases{
-        {{.year = 2026, .month = 2, .day = 3, .hour = 14, .minute = 5, .utc_offset_minutes = 60},
+        {{.year = 2026, .month = 2, .day = 3, .hour = 14, .minute = 5, .second = 0, .utc_offset_minutes = 60},
          "2026-02-03 14:05 +01:00",
          "2026-02-03"},
-        {{.year = 1970, .month = 1, .day = 1, .hour = 0, .minute = 0, .utc_offset_minutes = 0},
+        {{.year = 1970, .month = 1, .day = 1, .hour = 0, .minute = 0, .second = 0, .utc_offset_minutes = 0},
          "1970-01-01 00:00 +00:00",
          "1970-01-01"},
-        {{.year = 2026, .month = 12, .day = 31, .hour = 23, .minute = 59, .utc_offset_minutes = -330},
+        {{.year = 2026, .month = 12, .day = 31, .hour = 23, .minute = 59, .second = 0, .utc_offset_minutes = -330},
          "2026-12-31 23:59 -05:30",
          "2026-12-31"},
-        {{.year = 9999, .month = 7, .day = 9, .hour = 9, .minute = 9, .utc_offset_minutes = 765},
+        {{.year = 9999, .month = 7, .day = 9, .hour = 9, .minute = 9, .second = 0, .utc_offset_minutes = 765},
          "9999-07-09 09:09 +12:45",
          "9999-07-09"},
     };

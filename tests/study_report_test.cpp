@@ -121,13 +121,14 @@ struct Page {
 Provenance made_from(std::uint64_t files)
 {
     StudyPeriod period;
-    return {.made = {.year = 2026, .month = 12, .day = 18, .hour = 9, .minute = 30, .utc_offset_minutes = 60},
-            .program = "dass42-csv 1.1.0",
-            .files_given = files,
-            .files_refused = 0,
-            .period = period,
-            .first_saved = std::nullopt,
-            .last_saved = std::nullopt};
+    return {
+        .made = {.year = 2026, .month = 12, .day = 18, .hour = 9, .minute = 30, .second = 0, .utc_offset_minutes = 60},
+        .program = "dass42-csv 1.1.0",
+        .files_given = files,
+        .files_refused = 0,
+        .period = period,
+        .first_saved = std::nullopt,
+        .last_saved = std::nullopt};
 }
 
 Page page_of(const std::vector<std::pair<std::string, Record>>& records)
@@ -223,8 +224,10 @@ TEST(StudyReport, PageSaysWhereItCameFrom)
                    .not_in_form = 2,
                    .first_saved = 1,
                    .last_saved = 2};
-    from.first_saved = LocalClock{.year = 2026, .month = 2, .day = 1, .hour = 8, .minute = 0, .utc_offset_minutes = 60};
-    from.last_saved = LocalClock{.year = 2026, .month = 3, .day = 2, .hour = 18, .minute = 0, .utc_offset_minutes = 60};
+    from.first_saved =
+        LocalClock{.year = 2026, .month = 2, .day = 1, .hour = 8, .minute = 0, .second = 0, .utc_offset_minutes = 60};
+    from.last_saved =
+        LocalClock{.year = 2026, .month = 3, .day = 2, .hour = 18, .minute = 0, .second = 0, .utc_offset_minutes = 60};
     const std::string html = study_report(study, {}, {}, from);
     const std::size_t made = html.find("<p class=\"made\">Made 2026-12-18 09:30 +01:00 by dass42-csv 1.1.0 from 30 "
                                        "files, 1 refused.</p>\n<p class=\"made\">Dates typed from 01/02/2026 to "

@@ -97,18 +97,6 @@ void remove_folder_if_empty(const std::filesystem::path& folder)
     ::RemoveDirectoryW(long_path(folder).c_str());
 }
 
-LocalTime local_time()
-{
-    SYSTEMTIME now{};
-    ::GetLocalTime(&now);
-    return {.year = now.wYear,
-            .month = now.wMonth,
-            .day = now.wDay,
-            .hour = now.wHour,
-            .minute = now.wMinute,
-            .second = now.wSecond};
-}
-
 std::filesystem::path documents_folder(std::error_code& error)
 {
     wchar_t* found = nullptr;

@@ -372,6 +372,7 @@ LocalClock local_clock(Moment moment)
             .day = local.wDay,
             .hour = local.wHour,
             .minute = local.wMinute,
+            .second = local.wSecond,
             .utc_offset_minutes = static_cast<int>((moment_of(local_time) - moment) / seconds_a_minute)};
 }
 
