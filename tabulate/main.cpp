@@ -57,6 +57,31 @@ std::optional<int> misuse_of(const dass42::Options& options)
     return std::nullopt;
 }
 
+// What the study of one participant or more makes, put where it goes:
+// the summary and the statements' figures (the table's rows went out as
+// they were read), the report and the follow-up list.
+void put_study(dass42::Destinations& to, const dass42::Options& options, dass42::Study& study, dass42::Moment made,
+               std::size_t files_given)
+{
+    if (options.summary) {
+        dass42::put(to, dass42::table_destination, dass42::summary_text(study.tally));
+    }
+    if (options.items) {
+        dass42::put(to, dass42::table_destination, options.summary ? "\n" : "");
+        dass42::put(to, dass42::table_destination, dass42::statements_text(study.tally));
+    }
+    dass42::order_follow_up(study.follow_up);
+    if (options.report) {
+        const dass42::Provenance provenance =
+            dass42::provenance(made, program_and_version, files_given, study.tally.refused_files, study.period);
+        dass42::put(to, dass42::report_destination,
+                    dass42::study_report(study.tally, study.follow_up, study.refused, provenance));
+    }
+    if (options.follow_up) {
+        dass42::put(to, dass42::follow_up_destination, dass42::follow_up_table(study, options));
+    }
+}
+
 int run(const std::vector<std::string>& arguments)
 {
     const dass42::Answered asked = dass42::answer_command_line(arguments, {.options = dass42::csv_options,
@@ -90,22 +115,8 @@ int run(const std::vector<std::string>& arguments)
     if (!any_row) {
         dass42::abandon_for_no_row(dass42::error_output(), to);
     }
-    if (any_row && options.summary) {
-        dass42::put(to, dass42::table_destination, dass42::summary_text(study.tally));
-    }
-    if (any_row && options.items) {
-        dass42::put(to, dass42::table_destination, options.summary ? "\n" : "");
-        dass42::put(to, dass42::table_destination, dass42::statements_text(study.tally));
-    }
-    dass42::order_follow_up(study.follow_up);
-    if (any_row && options.report) {
-        const dass42::Provenance provenance =
-            dass42::provenance(*made, program_and_version, files.size(), study.tally.refused_files, study.period);
-        dass42::put(to, dass42::report_destination,
-                    dass42::study_report(study.tally, study.follow_up, study.refused, provenance));
-    }
-    if (any_row && options.follow_up) {
-        dass42::put(to, dass42::follow_up_destination, dass42::follow_up_table(study, options));
+    if (any_row) {
+        put_study(to, options, study, *made, files.size());
     }
     const bool shown = options.output || dass42::close_standard_output(to.screen);
     const bool saved = any_row && dass42::commit_destinations(dass42::error_output(), to);
