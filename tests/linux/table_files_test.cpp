@@ -588,6 +588,15 @@ TEST(Tabulate, InterruptedTableLeavesNothing)
 
 // The same with the report beside the table: a signal while both wait
 // leaves neither, nor either's temporary, whichever way each was made.
+// The signals that end the program, and its own faults sent with kill;
+// but those AddressSanitizer takes for itself, to report and exit with
+// status 1, in its build.
+#ifdef DASS42_SANITIZED
+constexpr std::array ending_and_fault_signals{SIGINT, SIGTERM, 32, SIGABRT, SIGILL, SIGTRAP};
+#else
+constexpr std::array ending_and_fault_signals{SIGINT, SIGTERM, 32, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP};
+#endif
+
 TEST(Tabulate, InterruptedTableAndReportLeaveNothing)
 {
     if (emulated()) {
@@ -598,9 +607,7 @@ TEST(Tabulate, InterruptedTableAndReportLeaveNothing)
         folders.push_back(no_unnamed_files);
     }
     for (const std::vector<Refusal>& refused : folders) {
-        // The program's own faults, sent with kill, as well as the signals
-        // that end it.
-        for (const int signal : {SIGINT, SIGTERM, 32, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP}) {
+        for (const int signal : ending_and_fault_signals) {
             const std::string name = "signal " + std::to_string(signal) + (refused.empty() ? "" : ", no unnamed file");
             const ScratchDir dir;
             save_record(dir.path, "ones.txt", fixture("all_ones.in"));
