@@ -47,8 +47,11 @@ bool read_every_file(std::span<const FileToRead> files, const Options& options, 
         }
         add_record(study.tally, *record);
         count_in(study.period, record->participant.date, read.saved);
-        row.clear();
-        append_row(row, file.name, *record);
+        // The row, where the table or the follow-up list's file takes it.
+        if (table || options.follow_up) {
+            row.clear();
+            append_row(row, file.name, *record);
+        }
         if (options.report || options.follow_up) {
             if (std::optional<FollowUp> entry = follow_up_of(file.name, *record)) {
                 if (options.follow_up) {
