@@ -1,5 +1,7 @@
 #include "app/interview.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -61,11 +63,12 @@ void introduce(std::ostream& out, const Participant& participant)
 void explain_rating_scale(std::ostream& out)
 {
     out << "\n Please answer the following questions regarding how you have felt consistently over the last 2 "
-           "week period. Your answers MUST be a numeric value of 0 to 3. \n\n"
-        << "Where 0 = Did not apply to me at all\n"
-        << "Where 1 = Applied to me to some degree, or some of the time\n"
-        << "Where 2 = Applied to me to a considerable degree, or a good part of time\n"
-        << "Where 3 = Applied to me very much, or most of the time\n\n\n";
+           "week period. Your answers MUST be a numeric value of 0 to 3. \n\n";
+    for (std::int32_t rating = lowest_rating; rating <= highest_rating; ++rating) {
+        out << "Where " << rating << " = " << rating_legend.at(static_cast<std::size_t>(rating - lowest_rating))
+            << '\n';
+    }
+    out << "\n\n";
 }
 
 // Asks the item until it gets a rating on the scale, or input ends.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -8,6 +10,15 @@ namespace dass42 {
 
 inline constexpr std::int32_t lowest_rating = 0;
 inline constexpr std::int32_t highest_rating = 3;
+
+// What each rating means, lowest first, as the questionnaire explains the
+// scale before the first statement.
+inline constexpr std::array<std::string_view, highest_rating - lowest_rating + 1> rating_legend{
+    "Did not apply to me at all",
+    "Applied to me to some degree, or some of the time",
+    "Applied to me to a considerable degree, or a good part of time",
+    "Applied to me very much, or most of the time",
+};
 
 // The rating a typed word stands for: the whole word must be a decimal
 // integer (an optional sign, then digits) within the rating scale.

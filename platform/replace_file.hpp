@@ -58,7 +58,7 @@ struct ReplacementFile {
 // temporary while the run waits for input, which a signal that ends the
 // run must not leave behind: the system layer keeps that many names for
 // its handler, and dass42-csv opens one for each of its file destinations.
-inline constexpr std::size_t most_open_replacements = 3;
+inline constexpr std::size_t most_open_replacements = 4;
 
 // What a replacement does with a symbolic link at the target's name:
 // replaces it, as a save of results does, or refuses it, as a save of

@@ -13,7 +13,7 @@ namespace dass42 {
 namespace {
 
 // The option that names each destination's file, in messages.
-constexpr std::array<std::string_view, destination_count> option_of{"--output", "--report", "--follow-up"};
+constexpr std::array<std::string_view, destination_count> option_of{"--output", "--report", "--follow-up", "--sav"};
 
 // Whether the two names are one file: the same once made absolute and
 // normal, whether they exist or not, or, where both exist, one file by
@@ -214,7 +214,8 @@ Destinations destinations_for(const Options& options)
     }
     return {.each = {{{.noun = table, .name = options.output, .earlier = false, .file = {}},
                       {.noun = "report", .name = options.report, .earlier = false, .file = {}},
-                      {.noun = "follow-up list", .name = options.follow_up, .earlier = false, .file = {}}}}};
+                      {.noun = "follow-up list", .name = options.follow_up, .earlier = false, .file = {}},
+                      {.noun = "SPSS file", .name = options.sav, .earlier = false, .file = {}}}}};
 }
 
 std::optional<int> open_destinations(std::ostream& err, Destinations& to, std::span<const FileToRead> files)

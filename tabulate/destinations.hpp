@@ -16,22 +16,22 @@
 
 // Where dass42-csv's run goes: the table (or the summary), to standard
 // output as each row is made or to the file -o names; the report's file;
-// the follow-up list's file. Every named file is checked before anything is read, written
+// the follow-up list's file; the SPSS file. Every named file is checked before anything is read, written
 // through a replacement, and put in place only at the end, all of them or
 // as many as can be, each message saying which were saved.
 
 namespace dass42 {
 
 // The destinations in the order they are checked, opened and committed.
-enum DestinationRole : std::size_t { table_destination, report_destination, follow_up_destination };
-inline constexpr std::size_t destination_count = 3;
+enum DestinationRole : std::size_t { table_destination, report_destination, follow_up_destination, spss_destination };
+inline constexpr std::size_t destination_count = 4;
 // Every file destination may wait for standard input as a named temporary
 // at once, and a signal must remove each of them.
 static_assert(destination_count == most_open_replacements,
               "the system layer keeps a name for its signal handler for each destination");
 
 struct Destination {
-    std::string_view noun;           // "table", "summary", "report": what is saved, in messages
+    std::string_view noun;           // "table", "summary", "report", "SPSS file": what is saved, in messages
     std::optional<std::string> name; // the file, where one is to be saved
     bool earlier = false;            // a file stood at the name as the run began
     ReplacementFile file;            // what takes the name's place at the commit

@@ -20,8 +20,8 @@ namespace {
 constexpr std::string_view program_and_version = "dass42-csv " DASS42_VERSION;
 constexpr std::string_view version_text = "dass42-csv " DASS42_VERSION "\n";
 
-// When the report is made: now, or the moment SOURCE_DATE_EPOCH names, so
-// that a report can be made twice alike; none, said, where it names none.
+// When the report and the SPSS file are made: now, or the moment
+// SOURCE_DATE_EPOCH names, so that either can be made twice alike; none, said, where it names none.
 std::optional<dass42::Moment> moment_of_making()
 {
     const char* const fixed = std::getenv("SOURCE_DATE_EPOCH");
@@ -49,6 +49,10 @@ std::optional<int> misuse_of(const dass42::Options& options)
         dass42::report_misuse({"option '--report' names a file; a report is not written to standard output"});
         return dass42::misused;
     }
+    if (options.sav == dass42::standard_input_name) {
+        dass42::report_misuse({"option '--sav' names a file; an SPSS file is not written to standard output"});
+        return dass42::misused;
+    }
     if (options.follow_up == dass42::standard_input_name) {
         dass42::report_misuse(
             {"option '--follow-up' names a file; a follow-up list is not written to standard output"});
@@ -59,7 +63,7 @@ std::optional<int> misuse_of(const dass42::Options& options)
 
 // What the study of one participant or more makes, put where it goes:
 // the summary and the statements' figures (the table's rows went out as
-// they were read), the report and the follow-up list.
+// they were read), the report, the follow-up list and the SPSS file.
 void put_study(dass42::Destinations& to, const dass42::Options& options, dass42::Study& study, dass42::Moment made,
                std::size_t files_given)
 {
@@ -79,6 +83,10 @@ void put_study(dass42::Destinations& to, const dass42::Options& options, dass42:
     }
     if (options.follow_up) {
         dass42::put(to, dass42::follow_up_destination, dass42::follow_up_table(study, options));
+    }
+    if (options.sav) {
+        dass42::write_spss_file(study.cases, {.product = program_and_version, .made = dass42::local_clock(made)},
+                                [&](std::string_view piece) { dass42::put(to, dass42::spss_destination, piece); });
     }
 }
 
@@ -100,7 +108,7 @@ int run(const std::vector<std::string>& arguments)
     if (options.files.empty()) {
         options.files.emplace_back(dass42::standard_input_name);
     }
-    const std::optional<dass42::Moment> made = options.report ? moment_of_making() : dass42::Moment{0};
+    const std::optional<dass42::Moment> made = options.report || options.sav ? moment_of_making() : dass42::Moment{0};
     if (!made) {
         return dass42::misused;
     }

@@ -19,6 +19,8 @@ Options options_from(const CommandLine& command)
             options.report = option.file;
         } else if (option.option == csv_follow_up) {
             options.follow_up = option.file;
+        } else if (option.option == csv_sav) {
+            options.sav = option.file;
         }
     }
     return options;

@@ -21,9 +21,10 @@ enum CsvOption : std::size_t {
     csv_summary,
     csv_report,
     csv_follow_up,
-    csv_items
+    csv_items,
+    csv_sav
 };
-inline constexpr std::array<OptionSpec, 8> csv_options{{
+inline constexpr std::array<OptionSpec, 9> csv_options{{
     {.long_name = "output", .short_name = 'o', .takes_file = true, .ends_the_command_line = false},
     help_option,
     version_option,
@@ -32,11 +33,12 @@ inline constexpr std::array<OptionSpec, 8> csv_options{{
     {.long_name = "report", .short_name = '\0', .takes_file = true, .ends_the_command_line = false},
     {.long_name = "follow-up", .short_name = '\0', .takes_file = true, .ends_the_command_line = false},
     {.long_name = "items", .short_name = '\0', .takes_file = false, .ends_the_command_line = false},
+    {.long_name = "sav", .short_name = '\0', .takes_file = true, .ends_the_command_line = false},
 }};
 
 inline constexpr std::string_view csv_usage =
     "Usage: dass42-csv [-o FILE | --output=FILE] [--bom | --summary] [--items]\n"
-    "                  [--report=FILE] [--follow-up=FILE] [FILE...]\n"
+    "                  [--report=FILE] [--follow-up=FILE] [--sav=FILE] [FILE...]\n"
     "       dass42-csv --help | --version\n"
     "\n"
     "Turns result files saved by dass42 into one CSV table: a header row, then\n"
@@ -65,18 +67,21 @@ inline constexpr std::string_view csv_usage =
     "                     also write the table's rows of those with a Severe or\n"
     "                     Extremely Severe band, most severe first, to FILE,\n"
     "                     replaced whole and private to you\n"
+    "      --sav=FILE     also write the table as an SPSS file to FILE, with the\n"
+    "                     statements, the rating scale and the bands as labels,\n"
+    "                     replaced whole and private to you\n"
     "\n"
     "Exit status:\n"
-    "  0  every file made a row, and the table (or the summary), the report and\n"
-    "     the follow-up list were written\n"
+    "  0  every file made a row, and the table (or the summary), the report,\n"
+    "     the follow-up list and the SPSS file were written\n"
     "  1  a file was refused; or no file made a row, and the files of -o,\n"
-    "     --report and --follow-up are left as they were; or the table (the\n"
-    "     summary, the report, the follow-up list, this usage, or the version)\n"
-    "     could not be written\n"
-    "  2  an option was not understood, or FILE of -o, --report or --follow-up\n"
-    "     is not a regular file, is one of the files to read or where standard\n"
-    "     output or standard error goes, or two of them name one file: each is\n"
-    "     left as it is, and nothing is read\n"
+    "     --report, --follow-up and --sav are left as they were; or the table\n"
+    "     (the summary, the report, the follow-up list, the SPSS file, this\n"
+    "     usage, or the version) could not be written\n"
+    "  2  an option was not understood, or FILE of -o, --report, --follow-up or\n"
+    "     --sav is not a regular file, is one of the files to read or where\n"
+    "     standard output or standard error goes, or two of them name one file:\n"
+    "     each is left as it is, and nothing is read\n"
     "\n"
     "See dass42-csv(1).\n";
 
@@ -88,6 +93,7 @@ struct Options {
     std::optional<std::string> output;    // -o FILE, --output=FILE: the last one given
     std::optional<std::string> report;    // --report=FILE: the study's page, the last one given
     std::optional<std::string> follow_up; // --follow-up=FILE: the rows of those followed up, the last one given
+    std::optional<std::string> sav;       // --sav=FILE: the study as an SPSS file, the last one given
     std::vector<std::string> files;       // in the order given; none means standard input
 };
 

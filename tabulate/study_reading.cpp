@@ -63,6 +63,9 @@ bool read_every_file(std::span<const FileToRead> files, const Options& options, 
         if (table) {
             put(to, table_destination, row);
         }
+        if (options.sav) {
+            add_case(study.cases, file.name, *record);
+        }
     }
     return every_file_a_row;
 }

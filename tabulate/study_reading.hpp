@@ -7,6 +7,7 @@
 #include "tabulate/inputs.hpp"
 #include "tabulate/options.hpp"
 #include "tabulate/provenance.hpp"
+#include "tabulate/spss_file.hpp"
 #include "tabulate/study_report.hpp"
 #include "tabulate/summary.hpp"
 
@@ -15,13 +16,15 @@
 
 namespace dass42 {
 
-// What reading the files made: the study's sums, and for the report the
-// participants it is to name and the files that made no row.
+// What reading the files made: the study's sums; for the report the
+// participants it is to name and the files that made no row; for the
+// SPSS file its cases.
 struct Study {
     StudyTally tally;
     std::vector<FollowUp> follow_up;
     std::vector<RefusedFile> refused;
     StudyPeriod period;
+    SpssCases cases;
 };
 
 // Reads every file in turn, each record counted into the study and, for

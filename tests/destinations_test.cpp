@@ -33,12 +33,14 @@ std::string said(const std::ostringstream& err)
 const std::error_code failed = std::make_error_code(std::errc::io_error);
 const std::string failed_why = failed.message();
 
-// What the options name: -o's file, --report's file, and --summary.
+// What the options name: -o's file, --report's file, --summary, and the
+// files of --follow-up and --sav.
 struct Named {
     std::optional<std::string> output;
     std::optional<std::string> report;
     bool summary = false;
     std::optional<std::string> follow_up = std::nullopt;
+    std::optional<std::string> sav = std::nullopt;
 };
 
 Destinations destinations_named(const Named& named)
@@ -48,6 +50,7 @@ Destinations destinations_named(const Named& named)
                              .output = named.output,
                              .report = named.report,
                              .follow_up = named.follow_up,
+                             .sav = named.sav,
                              .files = {}});
 }
 
@@ -121,6 +124,22 @@ TEST(Destinations, EachCommitIsSaidWithWhatElseWasSaved)
          {saved(), saved(), Commit{.saved = {}, .is_the_file_of = report_destination}},
          "could not save the follow-up list to study.CSV: it is the file Study.csv, where the report was saved\n",
          false},
+        {"the SPSS file failed, the table and the follow-up list saved",
+         {"t.csv", std::nullopt, false, "f.csv", "s.sav"},
+         {saved(), saved(), saved(), not_saved()},
+         "could not save the SPSS file to s.sav: " + failed_why +
+             "; the table was saved to t.csv; the follow-up list was saved to f.csv\n",
+         false},
+        {"the report failed, the SPSS file saved, the table to standard output",
+         {std::nullopt, "r.html", false, std::nullopt, "s.sav"},
+         {saved(), not_saved(), saved(), saved()},
+         "could not save the report to r.html: " + failed_why + "; the SPSS file was saved to s.sav\n",
+         false},
+        {"the SPSS file's name the table's file but for case",
+         {"Study.sav", std::nullopt, false, std::nullopt, "study.SAV"},
+         {saved(), saved(), saved(), Commit{.saved = {}, .is_the_file_of = table_destination}},
+         "could not save the SPSS file to study.SAV: it is the file Study.sav, where the table was saved\n",
+         false},
         {"the report's name the table's file but for case",
          {"Study.html", "study.HTML"},
          {saved(), Commit{.saved = {}, .is_the_file_of = table_destination}},
@@ -172,6 +191,11 @@ TEST(Destinations, NoRowIsSaidOnceForEveryDestination)
          false,
          false,
          "no file made a row; no follow-up list was written to f.csv\n"},
+        {"a new SPSS file beside the table on standard output",
+         {std::nullopt, std::nullopt, false, std::nullopt, "s.sav"},
+         false,
+         false,
+         "no file made a row; no SPSS file was written to s.sav\n"},
         {"a new summary, an earlier report",
          {"s.txt", "r.html", true},
          false,

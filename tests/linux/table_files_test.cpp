@@ -190,7 +190,7 @@ TEST(Tabulate, OptionsAreAnsweredBeforeAnythingIsRead)
     };
     const std::string try_help = "Try 'dass42-csv --help' for more information.\n";
     const std::string usage = "Usage: dass42-csv [-o FILE | --output=FILE] [--bom | --summary] [--items]\n"
-                              "                  [--report=FILE] [--follow-up=FILE] [FILE...]\n";
+                              "                  [--report=FILE] [--follow-up=FILE] [--sav=FILE] [FILE...]\n";
     const auto cases = std::to_array<Case>({
         {{"--help"}, 0, usage, ""},
         {{"--version"}, 0, "dass42-csv " DASS42_VERSION "\n", ""},
@@ -200,6 +200,11 @@ TEST(Tabulate, OptionsAreAnsweredBeforeAnythingIsRead)
         {{"--output"}, 2, "", "dass42-csv: option '--output' requires a file\n" + try_help},
         {{"--report"}, 2, "", "dass42-csv: option '--report' requires a file\n" + try_help},
         {{"--follow-up"}, 2, "", "dass42-csv: option '--follow-up' requires a file\n" + try_help},
+        {{"--sav"}, 2, "", "dass42-csv: option '--sav' requires a file\n" + try_help},
+        {{"--sav=-", "missing.txt"},
+         2,
+         "",
+         "dass42-csv: option '--sav' names a file; an SPSS file is not written to standard output\n" + try_help},
         {{"--follow-up=-", "missing.txt"},
          2,
          "",
