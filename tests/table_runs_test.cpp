@@ -11,6 +11,8 @@
 
 #include "run_program.hpp"
 #include "support.hpp"
+#include "tabulate/record_check.hpp"
+#include "tabulate/spss_file.hpp"
 #include "tabulate_support.hpp"
 
 namespace dass42::test {
@@ -292,6 +294,88 @@ TEST(Tabulate, FollowUpListIsTheTablesRowsOfThoseFollowedUp)
     EXPECT_EQ(summary.status, 0) << summary.err;
     EXPECT_TRUE(summary.out.starts_with("participants: 2\n"));
     EXPECT_EQ(read_file(dir / "again.csv"), read_file(dir / "follow-up.csv"));
+}
+
+// The SPSS file holds a case for each row of the table, in its order,
+// beside any other output: its header names the program and the cases'
+// count (2, at byte 80), and from its dictionary on it is the file the
+// writer makes of those records (only the moment of making, in the
+// header, differs between runs).
+TEST(Tabulate, SpssFileHoldsTheTablesRowsBesideAnyOtherOutput)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    save_record(dir.path, "mixed.txt", fixture("mixed.in"));
+    write_file(dir / "empty.txt", "");
+    SpssCases cases;
+    for (const std::string name : {"mixed.txt", "ones.txt"}) {
+        add_case(cases, name, *check_record(read_file(dir / name)).record);
+    }
+    const std::string expected =
+        spss_file(cases, {.product = "dass42-csv " DASS42_VERSION, .made = {.year = 2027, .month = 1, .day = 5}});
+    const std::string product = "$FL2@(#) SPSS DATA FILE dass42-csv " DASS42_VERSION;
+    const std::string cases_count("\x02\x00\x00\x00", 4);
+    for (const std::vector<std::string>& arguments : std::to_array<std::vector<std::string>>({
+             {"--sav=study.sav", "mixed.txt", "ones.txt"},
+             {"--summary", "--items", "--report=r.html", "--follow-up=f.csv", "--sav=study.sav", "mixed.txt",
+              "empty.txt", "ones.txt"},
+             {"-o", "t.csv", "--bom", "--sav", "study.sav", "mixed.txt", "ones.txt"},
+         })) {
+        const Finished finished = tabulate(dir.path, arguments);
+        EXPECT_EQ(finished.status, arguments.size() == 8 ? 1 : 0) << finished.err;
+        const std::string file = read_file(dir / "study.sav");
+        EXPECT_TRUE(file.starts_with(product)) << file.substr(0, 64);
+        EXPECT_EQ(file.substr(80, 4), cases_count);
+        EXPECT_EQ(file.substr(176), expected.substr(176)) << arguments.front();
+    }
+}
+
+// The SPSS file is refused as the other files are, by any spelling, and
+// never to standard output; a run that made no row writes none, an
+// earlier one left as it was.
+TEST(Tabulate, SpssFileIsRefusedAsTheOtherFilesAre)
+{
+    const ScratchDir dir;
+    save_record(dir.path, "ones.txt", fixture("all_ones.in"));
+    std::filesystem::create_directory(dir / "folder");
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+    };
+    for (const Case& c : std::to_array<Case>({
+             {{"--sav=-", "ones.txt"},
+              2,
+              "dass42-csv: option '--sav' names a file; an SPSS file is not written to standard output\n"
+              "Try 'dass42-csv --help' for more information.\n"},
+             {{"--sav=ones.txt", "ones.txt"},
+              2,
+              "dass42-csv: ones.txt: is one of the files to read; it is left as it is\n"},
+             {{"-o", "t.sav", "--sav=./t.sav", "ones.txt"},
+              2,
+              "dass42-csv: ./t.sav: is also the file of '--output'; both are left as they are\n"},
+             {{"--follow-up=f.csv", "--sav=x/../f.csv", "ones.txt"},
+              2,
+              "dass42-csv: x/../f.csv: is also the file of '--follow-up'; both are left as they are\n"},
+             {{"--sav=folder", "ones.txt"}, 2, "dass42-csv: folder: not a regular file; it is left as it is\n"},
+             {{"--sav=s.sav", "folder"}, 1, ""},
+         })) {
+        const Finished finished = tabulate(dir.path, c.arguments);
+        EXPECT_EQ(finished.status, c.status) << c.arguments.front();
+        if (c.status == 2) {
+            EXPECT_EQ(finished.out, "") << c.arguments.front();
+            EXPECT_EQ(finished.err, c.err);
+        } else {
+            EXPECT_TRUE(finished.err.ends_with("dass42-csv: no file made a row; no SPSS file was written to s.sav\n"))
+                << finished.err;
+        }
+        EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"folder", "ones.txt"}));
+    }
+    write_file(dir / "s.sav", "earlier study");
+    const Finished none = tabulate(dir.path, {"--sav=s.sav", "folder"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_TRUE(none.err.ends_with("dass42-csv: no file made a row; s.sav is left as it was\n")) << none.err;
+    EXPECT_EQ(read_file(dir / "s.sav"), "earlier study");
 }
 
 // The follow-up list's file is refused as the report's is: never one of

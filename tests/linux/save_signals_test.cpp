@@ -1,5 +1,6 @@
 // Signals during the save, for both programs: dass42's result file and
-// dass42-csv's -o table and report are replaced the same way, and a signal sent at
+// dass42-csv's -o table, report, follow-up list and SPSS file are
+// replaced the same way, and a signal sent at
 // any moment of it leaves the earlier file or the new one, whole, under
 // its own name, and nothing else.
 
@@ -17,6 +18,7 @@
 #include "support.hpp"
 #include "tabulate/provenance.hpp"
 #include "tabulate/record_check.hpp"
+#include "tabulate/spss_file.hpp"
 #include "tabulate/study_report.hpp"
 #include "tabulate/summary.hpp"
 #include "tabulate_support.hpp"
@@ -92,6 +94,20 @@ const auto savers = std::to_array<Saver>({
      [](const std::filesystem::path& /*directory*/) { return header; },
      {"ones.txt"},
      "dass42-csv: could not save the follow-up list to follow-up.csv: ",
+     "",
+     [] { return header + "ones.txt" + ones_row; }},
+    // Made at SetUp's moment, as the report is.
+    {"dass42_csv_sav",
+     DASS42_CSV_PROGRAM,
+     {"--sav=study.sav", "ones.txt"},
+     "study.sav",
+     [](const std::filesystem::path& /*directory*/) {
+         SpssCases cases;
+         add_case(cases, "ones.txt", *check_record(fixture("all_ones.dass42result.txt")).record);
+         return spss_file(cases, {.product = "dass42-csv " DASS42_VERSION, .made = local_clock(0)});
+     },
+     {"ones.txt"},
+     "dass42-csv: could not save the SPSS file to study.sav: ",
      "",
      [] { return header + "ones.txt" + ones_row; }},
 });
@@ -287,19 +303,21 @@ TEST(SaveSignals, ASignalAtTheTablesRenameWaitsForTheLastFile)
     }
     const ScratchDir dir;
     save_record(dir.path, "ones.txt", fixture("all_ones.in"));
-    for (const std::string name : {"t.csv", "r.html", "f.csv"}) {
+    for (const std::string name : {"t.csv", "r.html", "f.csv", "s.sav"}) {
         write_file(dir / name, "earlier file");
     }
     Traced traced(dir.path,
                   {.options = {"inject=rename,renameat,renameat2:signal=" + std::to_string(SIGTERM) + ":when=1"},
                    .program = DASS42_CSV_PROGRAM,
-                   .arguments = {"-o", "t.csv", "--report=r.html", "--follow-up=f.csv", "ones.txt"}});
+                   .arguments = {"-o", "t.csv", "--report=r.html", "--follow-up=f.csv", "--sav=s.sav", "ones.txt"}});
     EXPECT_TRUE(ended(traced.wait(), SIGTERM));
     EXPECT_EQ(read_file(dir / "t.csv"), header + "ones.txt" + ones_row);
     EXPECT_TRUE(read_file(dir / "r.html").starts_with("<!DOCTYPE html>"));
     EXPECT_TRUE(read_file(dir / "r.html").ends_with("</html>\n"));
     EXPECT_EQ(read_file(dir / "f.csv"), header);
-    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"err", "f.csv", "ones.txt", "r.html", "screen", "t.csv"}));
+    EXPECT_TRUE(read_file(dir / "s.sav").starts_with("$FL2"));
+    EXPECT_EQ(entries(dir.path),
+              (std::vector<std::string>{"err", "f.csv", "ones.txt", "r.html", "s.sav", "screen", "t.csv"}));
 }
 
 } // namespace

@@ -897,5 +897,58 @@ TEST(Tabulate, ReportSaysWhenAndFromWhatItWasMade)
     }
 }
 
+// The SPSS file is saved as -o's file is: private when new, an earlier
+// one's access kept, what is no regular file, a link, -o's file by another
+// name or standard output's file refused. Its header's moment of making is
+// SOURCE_DATE_EPOCH's, on the local clock: 86400 is 02 Jan 70, 00:00:00 UTC.
+TEST(Tabulate, SpssFileIsSavedAsTheTableIs)
+{
+    const Environment utc("TZ", "UTC0");
+    const Environment made("SOURCE_DATE_EPOCH", "86400");
+    const ScratchDir dir;
+    save_record(dir.path, "mixed.txt", fixture("mixed.in"));
+    const Finished fresh = tabulate(dir.path, {"--sav=study.sav", "mixed.txt"}, "", {.umask = 022});
+    EXPECT_EQ(fresh.status, 0) << fresh.err;
+    EXPECT_EQ(mode_of(dir / "study.sav"), 0600);
+    EXPECT_EQ(read_file(dir / "study.sav").substr(92, 17), "02 Jan 7000:00:00");
+
+    write_file(dir / "shared.sav", "earlier study");
+    ASSERT_EQ(::chmod((dir / "shared.sav").c_str(), 0640), 0);
+    const Finished replaced = tabulate(dir.path, {"--sav=shared.sav", "mixed.txt"});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_EQ(read_file(dir / "shared.sav"), read_file(dir / "study.sav"));
+    EXPECT_EQ(mode_of(dir / "shared.sav"), 0640);
+
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("elsewhere.sav", dir / "link.sav");
+    ASSERT_EQ(::link((dir / "shared.sav").c_str(), (dir / "hard.sav").c_str()), 0);
+    write_file(dir / "out.txt", "earlier output");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+        std::optional<std::filesystem::path> output_to;
+    };
+    for (const Case& c : std::to_array<Case>({
+             {{"--sav=fifo", "mixed.txt"}, "dass42-csv: fifo: not a regular file; it is left as it is\n", {}},
+             {{"--sav=link.sav", "mixed.txt"},
+              "dass42-csv: link.sav: a symbolic link to elsewhere.sav; it is left as it is\n",
+              {}},
+             {{"-o", "shared.sav", "--sav=hard.sav", "mixed.txt"},
+              "dass42-csv: hard.sav: is also the file of '--output'; both are left as they are\n",
+              {}},
+             {{"--sav=out.txt", "mixed.txt"},
+              "dass42-csv: out.txt: is also standard output; both are left as they are\n",
+              dir / "out.txt"},
+         })) {
+        const Finished refused = tabulate(dir.path, c.arguments, "", {.output_to = c.output_to});
+        EXPECT_EQ(refused.status, 2) << c.arguments.front();
+        EXPECT_EQ(refused.err, c.err);
+    }
+    EXPECT_EQ(read_file(dir / "out.txt"), "earlier output");
+    EXPECT_EQ(read_file(dir / "hard.sav"), read_file(dir / "study.sav"));
+    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"fifo", "hard.sav", "link.sav", "mixed.txt", "out.txt",
+                                                           "shared.sav", "study.sav"}));
+}
+
 } // namespace
 } // namespace dass42::test
