@@ -114,8 +114,9 @@ std::vector<Variable> dictionary(const SpssCases& cases)
         while (statement.ends_with(' ')) {
             statement.remove_suffix(1);
         }
-        variables.push_back({.short_name = "Q" + std::to_string(item.number),
-                             .name = "q" + std::to_string(item.number),
+        const std::string number = std::to_string(item.number);
+        variables.push_back({.short_name = std::string("Q").append(number),
+                             .name = std::string("q").append(number),
                              .label = std::string(statement),
                              .width = 0,
                              .digits = 1,
@@ -143,9 +144,8 @@ void append_int32(std::string& out, std::int32_t value)
 void append_int64(std::string& out, std::int64_t value)
 {
     const auto bits = static_cast<std::uint64_t>(value);
-    for (int shift = 0; shift < 64; shift += 8) {
-        out += static_cast<char>((bits >> shift) & 0xFFU);
-    }
+    append_int32(out, static_cast<std::int32_t>(static_cast<std::uint32_t>(bits & 0xFFFFFFFFU)));
+    append_int32(out, static_cast<std::int32_t>(static_cast<std::uint32_t>(bits >> 32)));
 }
 
 void append_double(std::string& out, double value)

@@ -25,7 +25,7 @@ inline constexpr std::size_t spss_number_count = 48;
 
 // The study's cases, held until the end: a string variable is as wide as
 // its longest value, which the file's dictionary, written first, gives.
-// About 90 bytes a case besides its texts.
+// 80 bytes a case besides its texts, before the vectors' room to grow.
 struct SpssCases {
     std::size_t count = 0;
     std::string texts;                                 // each case's four texts, one after another

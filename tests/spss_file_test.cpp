@@ -257,18 +257,18 @@ TEST(SpssFile, AStringOver255BytesIsMadeOfSegments)
 
 // What the table shows is what the file holds: stray bytes as \xHH, no
 // guard before a leading '=', standard input's name as it is; each
-// string as wide as its longest value.
+// string as wide as its longest value, whichever case holds it.
 TEST(SpssFile, TextsAreTheTablesWithoutItsGuard)
 {
     SpssCases cases;
-    add_case(cases, "-", ones("=1+1"));
     add_case(cases, "b\x01.txt", ones("Ren\xE9"));
+    add_case(cases, "-", ones("=1+1"));
     EXPECT_EQ(cases.widths, (std::array<std::size_t, spss_text_count>{9, 7, 3, 10}));
     const Records file = records_of(spss_file(cases, making));
     const std::size_t case_size = 8 * (2 + 1 + 1 + 2 + 48);
     ASSERT_EQ(file.data.size(), 2 * case_size);
-    EXPECT_EQ(file.data.substr(0, 24), "-               =1+1    ");
-    EXPECT_EQ(file.data.substr(case_size, 24), "b\\x01.txt       Ren\\xe9 ");
+    EXPECT_EQ(file.data.substr(0, 24), "b\\x01.txt       Ren\\xe9 ");
+    EXPECT_EQ(file.data.substr(case_size, 24), "-               =1+1    ");
 }
 
 } // namespace
