@@ -151,6 +151,31 @@ TEST(Options, SummaryAndReportAreTakenAsLongOptions)
     }
 }
 
+// --sav takes a file as --report does; "--s" now begins two options
+// (--summary and --sav), so it names neither.
+TEST(Options, SavIsTakenAsALongOption)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<std::string> sav;
+        bool summary;
+        std::string misuse;
+    };
+    for (const Case& c : std::to_array<Case>({
+             {{"--sav=s.sav", "a"}, "s.sav", false, ""},
+             {{"--sa", "x.sav", "--su"}, "x.sav", true, ""},
+             {{"--sav=a", "--sav=b"}, "b", false, ""},
+             {{"--s=x"}, std::nullopt, false, "unrecognized option '--s=x'"},
+             {{"--sav"}, std::nullopt, false, "option '--sav' requires a file"},
+         })) {
+        const CommandLine command = parse_command_line(c.arguments, csv_options);
+        const Options options = options_from(command);
+        EXPECT_EQ(options.sav, c.sav) << c.arguments.front();
+        EXPECT_EQ(options.summary, c.summary) << c.arguments.front();
+        EXPECT_EQ(said(command), c.misuse) << c.arguments.front();
+    }
+}
+
 // dass42 knows --help and --version alone, in the same words; what it
 // does with an operand is the skeleton's answer, which its runs show.
 TEST(Options, Dass42KnowsHelpAndVersionAlone)
