@@ -64,6 +64,43 @@ constexpr std::size_t segment_width = 252;
 constexpr std::int32_t utf8_code = 65001; // the integer info record's name for UTF-8
 constexpr double compression_bias = 100.0;
 
+// The records' types, and the extension records' subtypes.
+enum RecordType : std::int32_t {
+    variable_record = 2,
+    value_label_record = 3,
+    value_label_variables_record = 4,
+    extension_record = 7,
+    dictionary_end_record = 999
+};
+enum Subtype : std::int32_t {
+    integer_info = 3,
+    floating_point_info = 4,
+    display_parameters = 11,
+    long_names = 13,
+    very_long_strings = 14,
+    extended_case_count = 16,
+    character_encoding = 20
+};
+
+// The fields' sizes, in bytes.
+constexpr std::size_t element_bytes = 8; // a value in a case; what a value label's length and text are padded to
+constexpr std::size_t name_bytes = 8;
+constexpr std::size_t product_bytes = 60;
+constexpr std::size_t file_label_bytes = 64;
+constexpr std::size_t integer_bytes = 4;
+constexpr std::size_t double_bytes = 8;
+constexpr int byte_bits = 8;
+constexpr std::uint32_t byte_mask = 0xFFU;
+// A column the size of a name in SPSS's data view, and no wider for text.
+constexpr std::int32_t number_columns = 8;
+constexpr std::size_t widest_text_columns = 32;
+
+// n rounded up to a multiple of unit.
+constexpr std::size_t rounded_up(std::size_t n, std::size_t unit)
+{
+    return (n + unit - 1) / unit * unit;
+}
+
 // A variable as the dictionary describes it.
 struct Variable {
     std::string short_name;
@@ -92,7 +129,7 @@ std::size_t width_of_segment(const Variable& variable, std::size_t k)
 // The eight-byte elements a value of the width takes in a case.
 std::size_t elements(std::size_t width)
 {
-    return width == 0 ? 1 : (width + 7) / 8;
+    return width == 0 ? 1 : rounded_up(width, element_bytes) / element_bytes;
 }
 
 std::vector<Variable> dictionary(const SpssCases& cases)
@@ -133,19 +170,21 @@ std::vector<Variable> dictionary(const SpssCases& cases)
     return variables;
 }
 
+// Least significant byte first, whatever the machine's order.
 void append_int32(std::string& out, std::int32_t value)
 {
     const auto bits = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) {
-        out += static_cast<char>((bits >> shift) & 0xFFU);
+    for (int shift = 0; shift < byte_bits * static_cast<int>(integer_bytes); shift += byte_bits) {
+        out += static_cast<char>((bits >> shift) & byte_mask);
     }
 }
 
 void append_int64(std::string& out, std::int64_t value)
 {
+    constexpr int half = byte_bits * static_cast<int>(integer_bytes);
     const auto bits = static_cast<std::uint64_t>(value);
-    append_int32(out, static_cast<std::int32_t>(static_cast<std::uint32_t>(bits & 0xFFFFFFFFU)));
-    append_int32(out, static_cast<std::int32_t>(static_cast<std::uint32_t>(bits >> 32)));
+    append_int32(out, static_cast<std::int32_t>(static_cast<std::uint32_t>(bits & ~std::uint32_t{0})));
+    append_int32(out, static_cast<std::int32_t>(static_cast<std::uint32_t>(bits >> half)));
 }
 
 void append_double(std::string& out, double value)
@@ -166,13 +205,13 @@ void append_padded(std::string& out, std::string_view text, std::size_t size)
     out.append(size - text.size(), ' ');
 }
 
-// A print or write format: its type, width and decimals in one word.
-std::int32_t format(std::int32_t type, std::size_t width)
+// A print or write format: its type, width and decimals (none), a byte
+// each, in one word.
+enum FormatType : std::int32_t { format_a = 1, format_f = 5 };
+std::int32_t format(FormatType type, std::size_t width)
 {
-    return type << 16 | int32_of(width) << 8;
+    return type << (2 * byte_bits) | int32_of(width) << byte_bits;
 }
-constexpr std::int32_t format_a = 1;
-constexpr std::int32_t format_f = 5;
 
 // The version's three numbers, from the product's last word ("1.1.0").
 std::array<std::int32_t, 3> version_numbers(std::string_view product)
@@ -190,9 +229,11 @@ std::array<std::int32_t, 3> version_numbers(std::string_view product)
     return numbers;
 }
 
+// The value's last two decimal digits.
 std::string two_digits(int value)
 {
-    return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+    constexpr int ten = 10;
+    return {static_cast<char>('0' + value / ten % ten), static_cast<char>('0' + value % ten)};
 }
 
 void append_header(std::string& out, const SpssMaking& making, std::size_t case_size, std::size_t case_count)
@@ -201,7 +242,7 @@ void append_header(std::string& out, const SpssMaking& making, std::size_t case_
                                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const LocalClock& made = making.made;
     out += "$FL2";
-    append_padded(out, "@(#) SPSS DATA FILE " + std::string(making.product), 60);
+    append_padded(out, "@(#) SPSS DATA FILE " + std::string(making.product), product_bytes);
     append_int32(out, 2); // the layout: integers in the file's order, which is little-endian
     append_int32(out, int32_of(case_size));
     append_int32(out, 0); // no compression
@@ -209,25 +250,25 @@ void append_header(std::string& out, const SpssMaking& making, std::size_t case_
     append_int32(out, case_count <= std::numeric_limits<std::int32_t>::max() ? int32_of(case_count) : -1);
     append_double(out, compression_bias);
     out += two_digits(made.day) + " " + std::string(months.at(static_cast<std::size_t>(made.month - 1))) + " " +
-           two_digits(made.year % 100);
+           two_digits(made.year);
     out += two_digits(made.hour) + ":" + two_digits(made.minute) + ":" + two_digits(made.second);
-    append_padded(out, "", 64); // no file label
+    append_padded(out, "", file_label_bytes); // no file label
     out.append(3, '\0');
 }
 
 void append_variable_record(std::string& out, std::int32_t type, const std::string* label, std::int32_t print_format,
                             std::string_view short_name)
 {
-    append_int32(out, 2);
+    append_int32(out, variable_record);
     append_int32(out, type);
     append_int32(out, label != nullptr ? 1 : 0);
     append_int32(out, 0); // no missing values
     append_int32(out, print_format);
     append_int32(out, print_format);
-    append_padded(out, short_name, 8);
+    append_padded(out, short_name, name_bytes);
     if (label != nullptr) {
         append_int32(out, int32_of(label->size()));
-        append_padded(out, *label, (label->size() + 3) / 4 * 4);
+        append_padded(out, *label, rounded_up(label->size(), integer_bytes));
     }
 }
 
@@ -261,15 +302,15 @@ std::vector<std::int32_t> append_variables(std::string& out, const std::vector<V
 void append_value_labels(std::string& out, double first, std::span<const std::string_view> labels,
                          std::span<const std::int32_t> indexes)
 {
-    append_int32(out, 3);
+    append_int32(out, value_label_record);
     append_int32(out, int32_of(labels.size()));
     double value = first;
     for (const std::string_view label : labels) {
         append_double(out, value++);
         out += static_cast<char>(label.size());
-        append_padded(out, label, (label.size() + 1 + 7) / 8 * 8 - 1);
+        append_padded(out, label, rounded_up(1 + label.size(), element_bytes) - 1);
     }
-    append_int32(out, 4);
+    append_int32(out, value_label_variables_record);
     append_int32(out, int32_of(indexes.size()));
     for (const std::int32_t index : indexes) {
         append_int32(out, index);
@@ -277,17 +318,22 @@ void append_value_labels(std::string& out, double first, std::span<const std::st
 }
 
 // An extension record's head: its subtype, and its data's unit and count.
-void append_extension(std::string& out, std::int32_t subtype, std::size_t size, std::size_t count)
+struct Extension {
+    Subtype subtype;
+    std::size_t unit;
+    std::size_t count;
+};
+void append_extension(std::string& out, const Extension& extension)
 {
-    append_int32(out, 7);
-    append_int32(out, subtype);
-    append_int32(out, int32_of(size));
-    append_int32(out, int32_of(count));
+    append_int32(out, extension_record);
+    append_int32(out, extension.subtype);
+    append_int32(out, int32_of(extension.unit));
+    append_int32(out, int32_of(extension.count));
 }
 
-void append_text_extension(std::string& out, std::int32_t subtype, std::string_view text)
+void append_text_extension(std::string& out, Subtype subtype, std::string_view text)
 {
-    append_extension(out, subtype, 1, text.size());
+    append_extension(out, {.subtype = subtype, .unit = 1, .count = text.size()});
     out += text;
 }
 
@@ -295,17 +341,18 @@ void append_extensions(std::string& out, const std::vector<Variable>& variables,
                        std::size_t case_count)
 {
     const std::array<std::int32_t, 3> version = version_numbers(making.product);
-    append_extension(out, 3, 4, 8);
-    for (const std::int32_t number : version) {
-        append_int32(out, number);
+    const std::array integer_facts{version[0], version[1], version[2],
+                                   -1, // the machine: none in particular
+                                   1,  // IEEE 754 numbers
+                                   1,  // always 1, compressed or not
+                                   2,  // little-endian
+                                   utf8_code};
+    append_extension(out, {.subtype = integer_info, .unit = integer_bytes, .count = integer_facts.size()});
+    for (const std::int32_t fact : integer_facts) {
+        append_int32(out, fact);
     }
-    append_int32(out, -1); // the machine: none in particular
-    append_int32(out, 1);  // IEEE 754 numbers
-    append_int32(out, 1);  // always 1, compressed or not
-    append_int32(out, 2);  // little-endian
-    append_int32(out, utf8_code);
 
-    append_extension(out, 4, 8, 3);
+    append_extension(out, {.subtype = floating_point_info, .unit = double_bytes, .count = 3});
     append_double(out, -std::numeric_limits<double>::max()); // the system-missing value
     append_double(out, std::numeric_limits<double>::max());  // HIGHEST
     append_double(out, -std::numeric_limits<double>::max()); // LOWEST, as SPSS 21 and later write it
@@ -314,11 +361,12 @@ void append_extensions(std::string& out, const std::vector<Variable>& variables,
     for (const Variable& variable : variables) {
         displayed += segments(variable);
     }
-    append_extension(out, 11, 4, 3 * displayed);
+    append_extension(out, {.subtype = display_parameters, .unit = integer_bytes, .count = 3 * displayed});
     for (const Variable& variable : variables) {
         for (std::size_t k = 0; k < segments(variable); ++k) {
             append_int32(out, static_cast<std::int32_t>(variable.measure));
-            append_int32(out, variable.width == 0 ? 8 : int32_of(std::min<std::size_t>(variable.width, 32)));
+            append_int32(out, variable.width == 0 ? number_columns
+                                                  : int32_of(std::min(variable.width, widest_text_columns)));
             append_int32(out, variable.width == 0 ? 1 : 0); // numbers to the right, text to the left
         }
     }
@@ -331,23 +379,25 @@ void append_extensions(std::string& out, const std::vector<Variable>& variables,
         }
         names += variable.short_name + "=" + variable.name;
         if (segments(variable) > 1) {
-            std::string width = std::to_string(variable.width);
+            // Five digits, zeros first, then the two bytes that end a pair.
+            constexpr std::size_t digits = 5;
+            const std::string width = std::to_string(variable.width);
             very_long +=
-                variable.short_name + "=" + std::string(5 - width.size(), '0') + width + std::string("\0\t", 2);
+                variable.short_name + "=" + std::string(digits - width.size(), '0') + width + std::string("\0\t", 2);
         }
     }
-    append_text_extension(out, 13, names);
+    append_text_extension(out, long_names, names);
     if (!very_long.empty()) {
-        append_text_extension(out, 14, very_long);
+        append_text_extension(out, very_long_strings, very_long);
     }
 
-    append_extension(out, 16, 8, 2);
+    append_extension(out, {.subtype = extended_case_count, .unit = double_bytes, .count = 2});
     append_int64(out, 1);
     append_int64(out, static_cast<std::int64_t>(case_count));
 
-    append_text_extension(out, 20, "UTF-8");
+    append_text_extension(out, character_encoding, "UTF-8");
 
-    append_int32(out, 999);
+    append_int32(out, dictionary_end_record);
     append_int32(out, 0);
 }
 
@@ -394,11 +444,11 @@ void write_spss_file(const SpssCases& cases, const SpssMaking& making, const std
 
     // Each value a case holds is a whole number from 0 to 42: its eight
     // bytes are worked out once.
-    std::array<std::string, 43> numbers;
+    std::array<std::string, item_count + 1> numbers;
     for (std::size_t value = 0; value < numbers.size(); ++value) {
         append_double(numbers.at(value), static_cast<double>(value));
     }
-    constexpr std::size_t piece = 64 * 1024;
+    constexpr std::size_t piece = std::size_t{64} * 1024;
     std::size_t start = 0;
     for (std::size_t at = 0; at < cases.count; ++at) {
         for (std::size_t text = 0; text < spss_text_count; ++text) {
@@ -410,7 +460,7 @@ void write_spss_file(const SpssCases& cases, const SpssMaking& making, const std
                 const std::size_t width = width_of_segment(variable, k);
                 const std::string_view part =
                     k * segment_bytes < value.size() ? value.substr(k * segment_bytes, width) : std::string_view{};
-                append_padded(out, part, elements(width) * 8);
+                append_padded(out, part, elements(width) * element_bytes);
             }
         }
         for (std::size_t number = 0; number < spss_number_count; ++number) {

@@ -29,14 +29,23 @@ std::string le64(std::uint64_t value)
     return le32(static_cast<std::int64_t>(value & 0xFFFFFFFFU)) + le32(static_cast<std::int64_t>(value >> 32));
 }
 
-// The doubles the case holds, as IEEE 754 writes them.
-const std::string one = std::string(6, '\0') + "\xF0\x3F";
-const std::string two = std::string(7, '\0') + "\x40";
-const std::string three = std::string(6, '\0') + "\x08\x40";
-const std::string fourteen = std::string(6, '\0') + "\x2C\x40";
-const std::string hundred = std::string(6, '\0') + "\x59\x40";
-const std::string lowest = "\xFF\xFF\xFF\xFF\xFF\xFF\xEF\xFF"; // -DBL_MAX
-const std::string highest = "\xFF\xFF\xFF\xFF\xFF\xFF\xEF\x7F";
+// The doubles the file holds, as IEEE 754 writes them: sign, 11 bits of
+// exponent biased by 1023, 52 of fraction.
+const std::string one = le64(0x3FF0'0000'0000'0000);
+const std::string two = le64(0x4000'0000'0000'0000);
+const std::string three = le64(0x4008'0000'0000'0000);
+const std::string four = le64(0x4010'0000'0000'0000);
+const std::string five = le64(0x4014'0000'0000'0000);
+const std::string fourteen = le64(0x402C'0000'0000'0000);
+const std::string hundred = le64(0x4059'0000'0000'0000);
+const std::string lowest = le64(0xFFEF'FFFF'FFFF'FFFF); // -DBL_MAX
+const std::string highest = le64(0x7FEF'FFFF'FFFF'FFFF);
+
+// A label's length, the byte before it.
+std::string length(int bytes)
+{
+    return {static_cast<char>(bytes)};
+}
 
 // The file's records, split as a reader splits them.
 struct Records {
@@ -162,19 +171,19 @@ TEST(SpssFile, OneCasesRecordsAreTheBytesTheFormatGives)
     // the items are at indexes 6 to 47, the bands at 51 to 53.
     ASSERT_EQ(file.value_labels.size(), 2U);
     std::string items =
-        le32(3) + le32(4) + std::string(8, '\0') + "\x1A" + "Did not apply to me at all" + std::string(5, ' ') + one +
-        "\x31" + "Applied to me to some degree, or some of the time" + std::string(6, ' ') + two + "\x3E" +
-        "Applied to me to a considerable degree, or a good part of time" + std::string(1, ' ') + three + "\x2C" +
-        "Applied to me very much, or most of the time" + std::string(3, ' ') + le32(4) + le32(42);
+        le32(3) + le32(4) + std::string(8, '\0') + length(26) + "Did not apply to me at all" + std::string(5, ' ') +
+        one + length(49) + "Applied to me to some degree, or some of the time" + std::string(6, ' ') + two +
+        length(62) + "Applied to me to a considerable degree, or a good part of time" + std::string(1, ' ') + three +
+        length(44) + "Applied to me very much, or most of the time" + std::string(3, ' ') + le32(4) + le32(42);
     for (int index = 6; index <= 47; ++index) {
         items += le32(index);
     }
     EXPECT_EQ(file.value_labels.at(0), items);
-    EXPECT_EQ(file.value_labels.at(1),
-              le32(3) + le32(5) + one + "\x06" + "Normal" + std::string(1, ' ') + two + "\x04" + "Mild" +
-                  std::string(3, ' ') + three + "\x08" + "Moderate" + std::string(7, ' ') + std::string(6, '\0') +
-                  "\x10\x40" + "\x06" + "Severe" + std::string(1, ' ') + std::string(6, '\0') + "\x14\x40" + "\x10" +
-                  "Extremely Severe" + std::string(7, ' ') + le32(4) + le32(3) + le32(51) + le32(52) + le32(53));
+    EXPECT_EQ(file.value_labels.at(1), le32(3) + le32(5) + one + length(6) + "Normal" + std::string(1, ' ') + two +
+                                           length(4) + "Mild" + std::string(3, ' ') + three + length(8) + "Moderate" +
+                                           std::string(7, ' ') + four + length(6) + "Severe" + std::string(1, ' ') +
+                                           five + length(16) + "Extremely Severe" + std::string(7, ' ') + le32(4) +
+                                           le32(3) + le32(51) + le32(52) + le32(53));
 
     // The integer and floating-point facts, the display of each of the 52
     // variables, the long names, the cases' count, the encoding.
@@ -265,7 +274,7 @@ TEST(SpssFile, TextsAreTheTablesWithoutItsGuard)
     add_case(cases, "-", ones("=1+1"));
     EXPECT_EQ(cases.widths, (std::array<std::size_t, spss_text_count>{9, 7, 3, 10}));
     const Records file = records_of(spss_file(cases, making));
-    const std::size_t case_size = 8 * (2 + 1 + 1 + 2 + 48);
+    const std::size_t case_size = std::size_t{8} * (2 + 1 + 1 + 2 + 48);
     ASSERT_EQ(file.data.size(), 2 * case_size);
     EXPECT_EQ(file.data.substr(0, 24), "b\\x01.txt       Ren\\xe9 ");
     EXPECT_EQ(file.data.substr(case_size, 24), "-               =1+1    ");
