@@ -23,12 +23,14 @@ struct TextVariable {
     std::string_view short_name; // the variable record's eight bytes; four, so a segment's number fits beside it
     std::string_view label;
 };
-inline constexpr std::array<TextVariable, spss_text_count> text_variables{{
-    {"file", "FILE", "Result file"},
+// clang-format off
+constexpr std::array<TextVariable, spss_text_count> text_variables{{
+    {"file",       "FILE", "Result file"},
     {"first_name", "FRST", "First name"},
-    {"last_name", "LAST", "Last name"},
-    {"date", "DATE", "Date, as typed"},
+    {"last_name",  "LAST", "Last name"},
+    {"date",       "DATE", "Date, as typed"},
 }};
+// clang-format on
 
 struct ScoreVariable {
     std::string_view name;
@@ -38,14 +40,16 @@ struct ScoreVariable {
     Measure measure;
 };
 // The totals and the bands, in the table's order of subscales.
-inline constexpr std::array<ScoreVariable, 2 * subscale_count> score_variables{{
-    {"depression", "DEP", "Depression total", 2, Measure::scale},
-    {"anxiety", "ANX", "Anxiety total", 2, Measure::scale},
-    {"stress", "STR", "Stress total", 2, Measure::scale},
-    {"depression_severity", "DEP_BAND", "Depression band", 1, Measure::ordinal},
-    {"anxiety_severity", "ANX_BAND", "Anxiety band", 1, Measure::ordinal},
-    {"stress_severity", "STR_BAND", "Stress band", 1, Measure::ordinal},
+// clang-format off
+constexpr std::array<ScoreVariable, 2 * subscale_count> score_variables{{
+    {"depression",          "DEP",      "Depression total", 2, Measure::scale},
+    {"anxiety",             "ANX",      "Anxiety total",    2, Measure::scale},
+    {"stress",              "STR",      "Stress total",     2, Measure::scale},
+    {"depression_severity", "DEP_BAND", "Depression band",  1, Measure::ordinal},
+    {"anxiety_severity",    "ANX_BAND", "Anxiety band",     1, Measure::ordinal},
+    {"stress_severity",     "STR_BAND", "Stress band",      1, Measure::ordinal},
 }};
+// clang-format on
 static_assert(spss_number_count == item_count + score_variables.size());
 
 // A band's code is its place among the bands, from 1.
