@@ -27,6 +27,22 @@ std::optional<std::size_t> long_option_named(std::string_view typed, std::span<c
     return found;
 }
 
+// The long options a name of several begins, as getopt lists them after
+// "possibilities:"; empty where it begins one or none, or is empty (it
+// then names none, as an unknown name does).
+std::string possibilities(std::string_view typed, std::span<const OptionSpec> table)
+{
+    std::string listed;
+    std::size_t begun = 0;
+    for (const OptionSpec& row : table) {
+        if (row.long_name.starts_with(typed)) {
+            listed += " '--" + std::string(row.long_name) + "'";
+            ++begun;
+        }
+    }
+    return typed.empty() || begun < 2 ? std::string() : listed;
+}
+
 std::optional<std::size_t> short_option_named(char typed, std::span<const OptionSpec> table)
 {
     const auto found =
@@ -56,9 +72,9 @@ std::optional<std::string> file_for(const std::string& word, std::size_t from, s
 }
 
 // Keeps the first misuse; false, to stop.
-bool refuse(CommandLine& command, std::string_view before, std::string typed, std::string_view after)
+bool refuse(CommandLine& command, std::string_view before, std::string typed, std::string after)
 {
-    command.misuse = Misuse{.before = before, .typed = std::move(typed), .after = after};
+    command.misuse = Misuse{.before = before, .typed = std::move(typed), .after = std::move(after)};
     return false;
 }
 
@@ -72,7 +88,11 @@ bool take_long_option(std::span<const std::string> arguments, std::size_t& at, s
 {
     const std::string& word = arguments[at];
     const std::size_t equals = word.find('=');
-    const std::optional<std::size_t> row = long_option_named(std::string_view(word).substr(2, equals - 2), table);
+    const std::string_view name = std::string_view(word).substr(2, equals - 2);
+    const std::optional<std::size_t> row = long_option_named(name, table);
+    if (const std::string listed = row ? std::string() : possibilities(name, table); !listed.empty()) {
+        return refuse(command, "option '", word, "' is ambiguous; possibilities:" + listed);
+    }
     if (!row || (!table[*row].takes_file && equals != std::string::npos)) {
         return refuse(command, "unrecognized option '", word, "'");
     }
@@ -149,7 +169,7 @@ Answered answer_command_line(std::span<const std::string> arguments, const Progr
     Answered answered{.command = parse_command_line(arguments, program.options), .status = std::nullopt};
     const CommandLine& command = answered.command;
     if (command.misuse) {
-        report_misuse({command.misuse->before, Outside{command.misuse->typed}, command.misuse->after});
+        report_misuse({command.misuse->before, Outside{command.misuse->typed}, Part{command.misuse->after}});
         answered.status = misused;
     } else if (given(command, program.help)) {
         answered.status = answer_with(program.usage);

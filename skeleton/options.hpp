@@ -41,7 +41,7 @@ struct Given {
 struct Misuse {
     std::string_view before; // "unrecognized option '"
     std::string typed;       // "--table"
-    std::string_view after;  // "'"
+    std::string after;       // "'", or what follows, which names no more than the table's options
 };
 
 struct CommandLine {

@@ -25,7 +25,7 @@ std::string said(const CommandLine& command)
         return "";
     }
     std::ostringstream err;
-    report(err, {command.misuse->before, Outside{command.misuse->typed}, command.misuse->after});
+    report(err, {command.misuse->before, Outside{command.misuse->typed}, Part{command.misuse->after}});
     const std::string line = err.str();
     // After the program's name, which no program_main has set here.
     const std::size_t from = line.find(": ") + 2;
@@ -152,7 +152,7 @@ TEST(Options, SummaryAndReportAreTakenAsLongOptions)
 }
 
 // --sav takes a file as --report does; "--s" now begins two options
-// (--summary and --sav), so it names neither.
+// (--summary and --sav), so it names neither, and says so as getopt does.
 TEST(Options, SavIsTakenAsALongOption)
 {
     struct Case {
@@ -165,7 +165,8 @@ TEST(Options, SavIsTakenAsALongOption)
              {{"--sav=s.sav", "a"}, "s.sav", false, ""},
              {{"--sa", "x.sav", "--su"}, "x.sav", true, ""},
              {{"--sav=a", "--sav=b"}, "b", false, ""},
-             {{"--s=x"}, std::nullopt, false, "unrecognized option '--s=x'"},
+             {{"--s=x"}, std::nullopt, false, "option '--s=x' is ambiguous; possibilities: '--summary' '--sav'"},
+             {{"--s"}, std::nullopt, false, "option '--s' is ambiguous; possibilities: '--summary' '--sav'"},
              {{"--sav"}, std::nullopt, false, "option '--sav' requires a file"},
          })) {
         const CommandLine command = parse_command_line(c.arguments, csv_options);
