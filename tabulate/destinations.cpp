@@ -257,6 +257,14 @@ void put(Destinations& to, DestinationRole role, std::string_view text)
     }
 }
 
+void refuse_at_commit(Destinations& to, DestinationRole role, std::error_code why)
+{
+    ReplacementFile& file = to.each.at(role).file;
+    if (!file.error) {
+        file.error = why;
+    }
+}
+
 void abandon_for_no_row(std::ostream& err, Destinations& to)
 {
     std::vector<Part> said{"no file made a row"};

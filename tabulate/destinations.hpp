@@ -55,6 +55,10 @@ std::optional<int> open_destinations(std::ostream& err, Destinations& to, std::s
 // at once.
 void put(Destinations& to, DestinationRole role, std::string_view text);
 
+// What was made for the destination cannot be saved, for that reason: its
+// file is left as it was at the commit, which says why.
+void refuse_at_commit(Destinations& to, DestinationRole role, std::error_code why);
+
 // No file made a row: each file destination abandoned, an earlier file
 // left as it was (a header alone, or a study of nobody, must not take the
 // place of a study's work), and said in one line on err.

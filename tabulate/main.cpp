@@ -84,7 +84,9 @@ void put_study(dass42::Destinations& to, const dass42::Options& options, dass42:
     if (options.follow_up) {
         dass42::put(to, dass42::follow_up_destination, dass42::follow_up_table(study, options));
     }
-    if (options.sav) {
+    if (options.sav && !dass42::spss_strings_fit(study.cases)) {
+        dass42::refuse_at_commit(to, dass42::spss_destination, dass42::spss_string_too_long());
+    } else if (options.sav) {
         dass42::write_spss_file(study.cases, {.product = program_and_version, .made = dass42::local_clock(made)},
                                 [&](std::string_view piece) { dass42::put(to, dass42::spss_destination, piece); });
     }

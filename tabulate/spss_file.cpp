@@ -58,8 +58,16 @@ constexpr std::uint8_t band_code(SeverityBand band)
     return static_cast<std::uint8_t>(static_cast<int>(band) + 1);
 }
 
-// The longest string SPSS holds; a longer one is cut in the file.
+// The longest string SPSS holds.
 constexpr std::size_t longest_string = 32767;
+
+struct SpssCategory : std::error_category {
+    [[nodiscard]] const char* name() const noexcept override { return "spss"; }
+    [[nodiscard]] std::string message(int /*code*/) const override
+    {
+        return "a file's name is longer than the 32,767 bytes an SPSS string holds";
+    }
+};
 // A string up to this wide is one variable; a wider one is made of
 // segments of this width, each carrying 252 bytes of its width.
 constexpr std::size_t segment_bytes = 255;
@@ -142,7 +150,7 @@ std::vector<Variable> dictionary(const SpssCases& cases)
     for (std::size_t text = 0; text < spss_text_count; ++text) {
         const TextVariable& row = text_variables.at(text);
         // A string of no byte is no string: SPSS's narrowest is one.
-        const std::size_t width = std::clamp<std::size_t>(cases.widths.at(text), 1, longest_string);
+        const std::size_t width = std::max<std::size_t>(cases.widths.at(text), 1);
         variables.push_back({.short_name = std::string(row.short_name),
                              .name = std::string(row.name),
                              .label = std::string(row.label),
@@ -406,6 +414,17 @@ void append_extensions(std::string& out, const std::vector<Variable>& variables,
 }
 
 } // namespace
+
+bool spss_strings_fit(const SpssCases& cases)
+{
+    return std::ranges::all_of(cases.widths, [](std::size_t width) { return width <= longest_string; });
+}
+
+std::error_code spss_string_too_long()
+{
+    static const SpssCategory category;
+    return {1, category};
+}
 
 void add_case(SpssCases& cases, std::string_view file, const Record& record)
 {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/system.hpp"
@@ -39,6 +40,13 @@ struct SpssCases {
 // totals, and each band as its code, 1 (Normal) to 5 (Extremely Severe).
 void add_case(SpssCases& cases, std::string_view file, const Record& record);
 
+// Whether SPSS can hold every text whole: a string holds at most 32,767
+// bytes, which a file's name can pass only on Windows (its long paths).
+bool spss_strings_fit(const SpssCases& cases);
+
+// Why the file cannot be saved where they do not fit, as a save's error.
+std::error_code spss_string_too_long();
+
 // What the file's header says of its making.
 struct SpssMaking {
     std::string_view product; // "dass42-csv 1.1.0", as --version prints it
@@ -46,7 +54,7 @@ struct SpssMaking {
 };
 
 // The whole file, its dictionary then its cases, handed to put a piece at
-// a time.
+// a time; its strings fit.
 void write_spss_file(const SpssCases& cases, const SpssMaking& making,
                      const std::function<void(std::string_view)>& put);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "skeleton/program.hpp"
+#include "support.hpp"
 #include "tabulate/destinations.hpp"
 #include "tabulate/options.hpp"
 
@@ -210,6 +212,35 @@ TEST(Destinations, NoRowIsSaidOnceForEveryDestination)
         abandon_for_no_row(err, to);
         EXPECT_EQ(said(err), c.said) << c.name;
     }
+}
+
+// What is made for a destination that cannot be saved (an SPSS file whose
+// strings SPSS cannot hold) is refused at the commit: its file is left as
+// it was, the others are saved, and the message says why and which were.
+TEST(Destinations, AFileRefusedAtTheCommitIsLeftAsItWas)
+{
+    const ScratchDir dir;
+    write_file(dir / "s.sav", "earlier study");
+    // The names as a user types them, in the folder the run is in.
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path);
+    Destinations to = destinations_named(
+        {.output = "t.csv", .report = std::nullopt, .summary = false, .follow_up = std::nullopt, .sav = "s.sav"});
+    std::ostringstream err;
+    const std::optional<int> refused = open_destinations(err, to, {});
+    put(to, table_destination, "the table");
+    put(to, spss_destination, "part of a study");
+    refuse_at_commit(to, spss_destination, std::make_error_code(std::errc::value_too_large));
+    const bool saved = commit_destinations(err, to);
+    std::filesystem::current_path(was);
+    EXPECT_EQ(refused, std::nullopt);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(said(err),
+              "could not save the SPSS file to s.sav: " + std::make_error_code(std::errc::value_too_large).message() +
+                  "; the table was saved to t.csv\n");
+    EXPECT_EQ(read_file(dir / "t.csv"), "the table");
+    EXPECT_EQ(read_file(dir / "s.sav"), "earlier study");
+    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"s.sav", "t.csv"}));
 }
 
 } // namespace

@@ -280,5 +280,17 @@ TEST(SpssFile, TextsAreTheTablesWithoutItsGuard)
     EXPECT_EQ(file.data.substr(case_size, 24), "-               =1+1    ");
 }
 
+// SPSS holds at most 32,767 bytes in a string, which only a file's name
+// can pass (Windows' long paths): such a study is said not to fit, and why.
+TEST(SpssFile, AStringOverTheLongestSpssHoldsDoesNotFit)
+{
+    for (const std::size_t length : {std::size_t{32767}, std::size_t{32768}}) {
+        SpssCases cases;
+        add_case(cases, std::string(length, 'f'), ones());
+        EXPECT_EQ(spss_strings_fit(cases), length == 32767) << length;
+    }
+    EXPECT_EQ(spss_string_too_long().message(), "a file's name is longer than the 32,767 bytes an SPSS string holds");
+}
+
 } // namespace
 } // namespace dass42::test
