@@ -417,7 +417,8 @@ void append_extensions(std::string& out, const std::vector<Variable>& variables,
 
 bool spss_strings_fit(const SpssCases& cases)
 {
-    return std::ranges::all_of(cases.widths, [](std::size_t width) { return width <= longest_string; });
+    return std::all_of(cases.widths.begin(), cases.widths.end(),
+                       [](std::size_t width) { return width <= longest_string; });
 }
 
 std::error_code spss_string_too_long()
