@@ -16,9 +16,10 @@
 
 // Where dass42-csv's run goes: the table (or the summary), to standard
 // output as each row is made or to the file -o names; the report's file;
-// the follow-up list's file; the SPSS file. Every named file is checked before anything is read, written
-// through a replacement, and put in place only at the end, all of them or
-// as many as can be, each message saying which were saved.
+// the follow-up list's file; the SPSS file. Every named file is checked
+// before anything is read, written through a replacement, and put in place
+// only at the end, all of them or as many as can be, each message saying
+// which were saved.
 
 namespace dass42 {
 

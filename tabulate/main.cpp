@@ -21,7 +21,8 @@ constexpr std::string_view program_and_version = "dass42-csv " DASS42_VERSION;
 constexpr std::string_view version_text = "dass42-csv " DASS42_VERSION "\n";
 
 // When the report and the SPSS file are made: now, or the moment
-// SOURCE_DATE_EPOCH names, so that either can be made twice alike; none, said, where it names none.
+// SOURCE_DATE_EPOCH names, so that either can be made twice alike; none,
+// said, where it names none.
 std::optional<dass42::Moment> moment_of_making()
 {
     const char* const fixed = std::getenv("SOURCE_DATE_EPOCH");
@@ -45,18 +46,20 @@ std::optional<int> misuse_of(const dass42::Options& options)
             {"option '--bom' goes with the table, not with '", options.summary ? "--summary" : "--items", "'"});
         return dass42::misused;
     }
-    if (options.report == dass42::standard_input_name) {
-        dass42::report_misuse({"option '--report' names a file; a report is not written to standard output"});
-        return dass42::misused;
-    }
-    if (options.sav == dass42::standard_input_name) {
-        dass42::report_misuse({"option '--sav' names a file; an SPSS file is not written to standard output"});
-        return dass42::misused;
-    }
-    if (options.follow_up == dass42::standard_input_name) {
-        dass42::report_misuse(
-            {"option '--follow-up' names a file; a follow-up list is not written to standard output"});
-        return dass42::misused;
+    // Only the table goes to standard output: the others are files.
+    struct FileOption {
+        std::string_view option;
+        std::string_view what;
+        const std::optional<std::string>& file;
+    };
+    for (const FileOption& named : {FileOption{"--report", "a report", options.report},
+                                    FileOption{"--follow-up", "a follow-up list", options.follow_up},
+                                    FileOption{"--sav", "an SPSS file", options.sav}}) {
+        if (named.file == dass42::standard_input_name) {
+            dass42::report_misuse(
+                {"option '", named.option, "' names a file; ", named.what, " is not written to standard output"});
+            return dass42::misused;
+        }
     }
     return std::nullopt;
 }
@@ -84,11 +87,13 @@ void put_study(dass42::Destinations& to, const dass42::Options& options, dass42:
     if (options.follow_up) {
         dass42::put(to, dass42::follow_up_destination, dass42::follow_up_table(study, options));
     }
-    if (options.sav && !dass42::spss_strings_fit(study.cases)) {
-        dass42::refuse_at_commit(to, dass42::spss_destination, dass42::spss_string_too_long());
-    } else if (options.sav) {
-        dass42::write_spss_file(study.cases, {.product = program_and_version, .made = dass42::local_clock(made)},
-                                [&](std::string_view piece) { dass42::put(to, dass42::spss_destination, piece); });
+    if (options.sav) {
+        if (dass42::spss_strings_fit(study.cases)) {
+            dass42::write_spss_file(study.cases, {.product = program_and_version, .made = dass42::local_clock(made)},
+                                    [&](std::string_view piece) { dass42::put(to, dass42::spss_destination, piece); });
+        } else {
+            dass42::refuse_at_commit(to, dass42::spss_destination, dass42::spss_string_too_long());
+        }
     }
 }
 

@@ -430,7 +430,7 @@ std::error_code spss_string_too_long()
 void add_case(SpssCases& cases, std::string_view file, const Record& record)
 {
     const std::array<std::string, spss_text_count> texts{
-        file == "-" ? std::string(file) : escaped_for_table(file), escaped_for_table(record.participant.first_name),
+        escaped_for_table(file), escaped_for_table(record.participant.first_name),
         escaped_for_table(record.participant.last_name), escaped_for_table(record.participant.date)};
     for (std::size_t text = 0; text < spss_text_count; ++text) {
         cases.texts += texts.at(text);
